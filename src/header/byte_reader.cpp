@@ -1,0 +1,55 @@
+#include "header/byte_reader.h"
+
+#include <cstring>
+
+namespace {
+constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
+}
+
+ByteReader::ByteReader(std::FILE* stream)
+    : stream_(stream), buffer_(std::make_unique<unsigned char[]>(READ_BLOCK_SIZE)) {}
+
+bool ByteReader::refill() {
+  if (exhausted_) {
+    return false;
+  }
+  position_ = 0;
+  filled_ = std::fread(buffer_.get(), 1, READ_BLOCK_SIZE, stream_);
+  if (filled_ == 0) {
+    exhausted_ = true;
+    metEndOfFile_ = std::feof(stream_) != 0 && std::ferror(stream_) == 0;
+    return false;
+  }
+  return true;
+}
+
+bool ByteReader::readByte(unsigned char& byte) {
+  if (position_ == filled_ && !refill()) {
+    return false;
+  }
+  byte = buffer_[position_++];
+  return true;
+}
+
+std::size_t ByteReader::read(unsigned char* destination, std::size_t count) {
+  std::size_t copied = 0;
+  while (copied < count) {
+    if (position_ == filled_ && !refill()) {
+      break;
+    }
+    std::size_t chunk = std::min(count - copied, filled_ - position_);
+    std::memcpy(destination + copied, buffer_.get() + position_, chunk);
+    position_ += chunk;
+    copied += chunk;
+  }
+  return copied;
+}
+
+std::span<unsigned char> ByteReader::nextBlock() {
+  if (position_ == filled_ && !refill()) {
+    return {};
+  }
+  std::span<unsigned char> block(buffer_.get() + position_, filled_ - position_);
+  position_ = filled_;
+  return block;
+}

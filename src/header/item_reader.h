@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "header/byte_reader.h"
+
+inline constexpr std::uint16_t SIGNATURE_SUM = 0xAA + 0x55; // where every header sum starts
+
+// The item just read. The value is followed by a zero byte so that a text reads as a string.
+struct HeaderItem {
+  std::uint16_t number = 0;
+  std::uint8_t length = 0;
+  std::uint32_t integer = 0; // value of up to 4 bytes, low byte first; 0 for a longer value
+  std::array<unsigned char, 256> value{};
+
+  std::span<const unsigned char> bytes() const { return {value.data(), length}; }
+  // The value up to its first zero byte.
+  std::string_view text() const;
+};
+
+// Checksum state of one header; a fresh one for every header.
+struct HeaderReading {
+  std::uint16_t headerSum = SIGNATURE_SUM;
+  std::uint16_t expectedHeaderSum = 0;
+  bool sawHeaderChecksum = false; // a header without a Header-checksum item never passes
+
+  bool passes() const { return sawHeaderChecksum && expectedHeaderSum == headerSum; }
+};
+
+enum class ItemResult {
+  Item,       // an item was read in full
+  Terminator, // the header ended at its empty item
+  CutShort,   // the file ended (or failed) inside an item: the header ends there
+};
+
+// True when the next two bytes are 0xAA 0x55. Reads the second byte only after a first 0xAA.
+bool readSignature(ByteReader& input);
+
+// Reads one item into item and adds its bytes to the header sum. Prints nothing.
+ItemResult readItem(ByteReader& input, HeaderReading& reading, HeaderItem& item);
+
+// Value bytes of 0 to 4 bytes, low byte first, as one unsigned number.
+std::uint32_t itemInteger(std::span<const unsigned char> value);

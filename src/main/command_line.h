@@ -1,0 +1,7 @@
+#pragma once
+
+#include <span>
+
+// Reads the options at the front of arguments (the program name already taken off), calls the
+// chosen mode and returns its status; writes the usage text and returns 1 when they do not fit.
+int runCommandLine(std::span<char* const> arguments);

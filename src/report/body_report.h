@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+
+#include "header/byte_reader.h"
+#include "report/console.h"
+
+// Shows a body on the console, turning each carriage return and line feed pair into one line
+// end. Blocks may split a pair; the display carries the carriage return over.
+class BodyDisplay {
+public:
+  explicit BodyDisplay(std::FILE* out) : out_(out) {}
+  void show(std::span<const unsigned char> block);
+  void finish(); // a carriage return at the very end is shown alone
+
+private:
+  void showAfterCarriageReturn(unsigned char byte);
+
+  std::FILE* out_;
+  bool pendingCarriageReturn_ = false;
+};
+
+// Adds every byte to bodySum as it stands, then clears bit 7 when strip is set.
+void sumAndStrip(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip);
+
+// Reads the rest of input as the body. With out null, only sums it.
+std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip);
+
+struct BodyCopy {
+  std::uint16_t bodySum = 0;
+  bool shortWrite = false; // the copy stopped at a write that came short
+};
+
+// Copies the rest of input to output; a short write is reported with outputName and ends it.
+BodyCopy copyBody(ByteReader& input, std::FILE* output, const char* outputName, bool strip,
+                  std::FILE* err);
+
+// Flushes the console's output, then warns when the body sum is not the expected one.
+void checkBodySum(Console console, const char* inputName, std::uint16_t bodySum,
+                  bool sawBodyChecksum, std::uint16_t expectedBodySum);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+
+// Header times are unsigned seconds since 1970, so they reach 2106 and never fall before 1970.
+std::tm localTimeOf(std::uint32_t seconds);
+
+// "Tue Jan 01 00:00:00 1991" in local time, English names whatever the locale; 24 characters.
+using TimeText = std::array<char, 64>; // room beyond the 24 characters keeps the formatting unchecked
+TimeText timeText(std::uint32_t seconds);

@@ -1,0 +1,104 @@
+#include "report/value_format.h"
+
+#include "report/time_text.h"
+
+namespace {
+
+void printHexDump(std::FILE* out, const HeaderItem& item) {
+  std::fprintf(out, "id=0x%02x len=%d val=0x", item.number, item.length);
+  for (unsigned char byte : item.bytes()) {
+    std::fprintf(out, "%02x", byte);
+  }
+  std::fputc('\n', out);
+}
+
+void printText(std::FILE* out, const HeaderItem& item) {
+  std::string_view text = item.text();
+  bool quoted = !text.empty() && (text.front() == ' ' || text.back() == ' ');
+  const char* quote = quoted ? "\"" : "";
+  std::fprintf(out, "%s%.*s%s\n", quote, static_cast<int>(text.size()), text.data(), quote);
+}
+
+void printTime(std::FILE* out, const HeaderItem& item) {
+  if (item.integer == 0) {
+    std::fputs("not initialized\n", out);
+  } else {
+    std::fprintf(out, "%.24s\n", timeText(item.integer).data());
+  }
+}
+
+void printSeu(std::FILE* out, unsigned char flag) {
+  switch (flag) {
+  case 0:
+    std::fputs("no Single Event Upsets\n", out);
+    break;
+  case 1:
+    std::fputs("correctable Single Event Upsets occurred\n", out);
+    break;
+  case 2:
+    std::fputs("uncorrectable Single Event Upsets occurred\n", out);
+    break;
+  default:
+    std::fprintf(out, "%u\n", flag);
+  }
+}
+
+void printCompression(std::FILE* out, unsigned char compression) {
+  switch (compression) {
+  case 0:
+    std::fputs("not compressed\n", out);
+    break;
+  case 1:
+    std::fputs("compressed using PKARC\n", out);
+    break;
+  case 2:
+    std::fputs("compressed using PKZIP\n", out);
+    break;
+  case 255:
+    std::fputs("see Compression-Description\n", out);
+    break;
+  default:
+    std::fprintf(out, "0x%02x\n", compression);
+  }
+}
+
+} // namespace
+
+void printItemValue(std::FILE* out, const ItemDef& row, const HeaderItem& item) {
+  switch (row.type) {
+  case ITEM_STRING:
+    printText(out, item);
+    return;
+  case ITEM_BYTE:
+  case ITEM_WORD:
+  case ITEM_LONG:
+    // The integer kinds' type code is their width in bytes.
+    if (item.length == row.type) {
+      std::fprintf(out, "0x%0*lx %lu\n", 2 * item.length, static_cast<unsigned long>(item.integer),
+                   static_cast<unsigned long>(item.integer));
+      return;
+    }
+    break;
+  case ITEM_TIME:
+    if (item.length == 4) {
+      printTime(out, item);
+      return;
+    }
+    break;
+  case ITEM_SEU:
+    if (item.length == 1) {
+      printSeu(out, item.value[0]);
+      return;
+    }
+    break;
+  case ITEM_COMPRESSION:
+    if (item.length == 1) {
+      printCompression(out, item.value[0]);
+      return;
+    }
+    break;
+  default:
+    break;
+  }
+  printHexDump(out, item);
+}

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "support/run_vek.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A good header with a small body, to show which switches reached the report.
+Bytes sampleFile() {
+  Bytes body = bytesOf("Hi\r\n");
+  return concat({header({intItem(1, 0x42, 4), textItem(2, "NAME    "), intItem(9, sum16(body), 2)}),
+                 body});
+}
+
+const std::string FULL_REPORT = "File-number: 0x00000042 66\n"
+                                "File-name: \"NAME    \"\n"
+                                "Body-checksum: 0x00c8 200\n"
+                                "Header-checksum: 0x03d0 976\n"
+                                "\n"
+                                "Hi\n";
+const std::string SUPPRESSED_HEADER_ONLY = "File-number: 0x00000042 66\n";
+
+TEST(CommandLine, RejectedCommandLinesGiveTheUsageTextAndStatusOne) {
+  TempDir dir;
+  dir.write("file", sampleFile());
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"-s"},
+      {"-s/h", "file"},
+      {"--s", "file"},
+      {"-x", "file"},
+      {"-sx", "file"},
+      {"-\xE9", "file"},
+      {"-x", "-t", "file"},
+      {"alpha", "beta", "gamma"},
+      {"-d", "alpha", "beta"},
+      {"-c"},
+      {"-a", "alpha"},
+      {"-a", "alpha", "beta", "gamma"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    VekRun run = runVek(arguments, {.workingDirectory = dir.path()});
+    EXPECT_EQ(run.status, 1) << testing::PrintToString(arguments);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, usageText());
+  }
+}
+
+TEST(CommandLine, SwitchesMayBeJoinedSplitCasedOrGivenWithASlash) {
+  TempDir dir;
+  dir.write("file", sampleFile());
+  const std::vector<std::vector<std::string>> cases = {
+      {"-sh7", "file"}, {"-s", "-h", "-7", "file"}, {"/S", "/h", "-7", "file"}, {"-7HS", "file"},
+      {"/sh7", "file"}, {"-", "/", "-sh7", "file"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    VekRun run = runVek(arguments, {.workingDirectory = dir.path()});
+    EXPECT_EQ(run.status, 0) << testing::PrintToString(arguments);
+    EXPECT_EQ(run.out, SUPPRESSED_HEADER_ONLY);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(CommandLine, LoneDashIsAnEmptyOptionArgument) {
+  TempDir dir;
+  dir.write("file", sampleFile());
+  VekRun run = runVek({"-", "file"}, {.workingDirectory = dir.path()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, FULL_REPORT);
+}
+
+TEST(CommandLine, OptionsEndAtTheFirstFileName) {
+  TempDir dir;
+  dir.write("file", sampleFile());
+  VekRun run = runVek({"file", "-h"}, {.workingDirectory = dir.path()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(readFile(dir.file("-h")), bytesOf("Hi\r\n"));
+}
+
+TEST(CommandLine, AbsolutePathsAreFileNames) {
+  TempDir dir;
+  fs::path file = dir.write("file", sampleFile());
+  VekRun run = runVek({file.string()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, FULL_REPORT);
+
+  VekRun withOptions = runVek({"-sh", file.string()});
+  EXPECT_EQ(withOptions.status, 0);
+  EXPECT_EQ(withOptions.out, SUPPRESSED_HEADER_ONLY);
+}
+
+TEST(CommandLine, ModeLettersTakeTheLastOne) {
+  TempDir dir;
+  // -t then -d: the directory listing, which takes exactly one name.
+  VekRun run = runVek({"-t", "-d", "a", "b"}, {.workingDirectory = dir.path()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, usageText());
+}
+
+TEST(CommandLine, OnlyTheLowEightBitsOfTheStatusReachTheCaller) {
+  TempDir dir;
+  std::vector<std::string> arguments = {"-t"};
+  for (int i = 0; i < 256; ++i) {
+    arguments.push_back("missing");
+  }
+  VekRun run = runVek(arguments, {.workingDirectory = dir.path()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.err, "");
+}
+
+} // namespace

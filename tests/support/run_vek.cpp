@@ -1,0 +1,125 @@
+#include "support/run_vek.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "vek-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("mkdtemp failed");
+  }
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::remove_all(path_, ignored);
+}
+
+fs::path TempDir::write(const std::string& name, const Bytes& bytes) const {
+  fs::path target = file(name);
+  std::ofstream stream(target, std::ios::binary | std::ios::trunc);
+  stream.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  if (!stream) {
+    throw std::runtime_error("cannot write " + target.string());
+  }
+  return target;
+}
+
+Bytes readFile(const fs::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+namespace {
+
+std::string readText(const fs::path& path) {
+  Bytes bytes = readFile(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+void redirect(const fs::path& path, int flags, int target) {
+  int descriptor = open(path.c_str(), flags, 0600);
+  if (descriptor < 0 || dup2(descriptor, target) < 0) {
+    _exit(127);
+  }
+  close(descriptor);
+}
+
+} // namespace
+
+VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& options) {
+  TempDir streams;
+  fs::path inputPath = options.closedInput ? fs::path("/dev/null") : streams.file("stdin");
+  if (!options.closedInput) {
+    streams.write("stdin", bytesOf(options.input));
+  }
+  fs::path outPath = streams.file("stdout");
+  fs::path errPath = streams.file("stderr");
+
+  std::vector<char*> argv;
+  std::string program = VEK_BINARY;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = arguments;
+  for (std::string& argument : copies) {
+    argv.push_back(argument.data());
+  }
+  argv.push_back(nullptr);
+
+  pid_t child = fork();
+  if (child < 0) {
+    throw std::runtime_error("fork failed");
+  }
+  if (child == 0) {
+    redirect(inputPath, O_RDONLY, STDIN_FILENO);
+    redirect(outPath, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+    redirect(errPath, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
+      _exit(127);
+    }
+    setenv("TZ", options.timeZone.c_str(), 1);
+    setenv("LC_ALL", "C", 1);
+    if (options.addressSpaceLimit > 0) {
+      rlimit limit{static_cast<rlim_t>(options.addressSpaceLimit),
+                   static_cast<rlim_t>(options.addressSpaceLimit)};
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int waitStatus = 0;
+  waitpid(child, &waitStatus, 0);
+  VekRun run;
+  run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+  run.out = readText(outPath);
+  run.err = readText(errPath);
+  return run;
+}
+
+std::string usageText() {
+  return "Usage: vek [-s] [-h] [-7] <inputfile> [<outputfile>]\n"
+         "       interprets Pacsat File Header on file\n"
+         "       when <outputfile> specified, body is copied to it\n"
+         "       -s option suppresses certain header items\n"
+         "       -h option prints only the header, not the body\n"
+         "       -7 option strips high bit when copying the body\n\n"
+         "or:    vek -t <inputfile>...\n"
+         "       prints VEK items in <inputfile>s in short format\n\n"
+         "or:    vek -d <dirfile>\n"
+         "       prints VEK items in <dirfile> in short format\n\n"
+         "or:    vek -c <dirfile>\n"
+         "       cleans <dirfile> (removes duplicate entries & sorts)\n\n"
+         "or:    vek -a <inputfile> <outputfile>\n"
+         "       adds VEK to file (prompts for header values)\n\n"
+         "VEK utility program " VEK_VERSION "\n";
+}

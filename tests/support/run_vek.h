@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/header_builder.h"
+
+// A fresh folder for one test, removed with everything in it at the end.
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path file(const std::string& name) const { return path_ / name; }
+  // Writes bytes to a file in the folder and returns its path.
+  std::filesystem::path write(const std::string& name, const Bytes& bytes) const;
+
+private:
+  std::filesystem::path path_;
+};
+
+Bytes readFile(const std::filesystem::path& path);
+
+struct VekRun {
+  int status = -1; // exit status, or 128 + signal when killed
+  std::string out;
+  std::string err;
+};
+
+struct RunOptions {
+  std::filesystem::path workingDirectory; // empty: the test's own
+  std::string input;                      // standard input
+  bool closedInput = false;               // standard input is /dev/null instead
+  std::string timeZone = "UTC";
+  long addressSpaceLimit = 0;              // bytes; 0: none
+};
+
+// Runs the built vek with the arguments and waits for it.
+VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& options = {});
+
+// The usage text, as vek writes it to standard error.
+std::string usageText();
