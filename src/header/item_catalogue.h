@@ -43,11 +43,11 @@ enum ItemNumber : std::uint16_t {
 };
 
 struct ItemDef {
-  std::uint16_t id;        // item number; 0 only in the fallback row
-  std::uint8_t type;       // an ItemType
-  std::uint8_t flags;      // FLAG_ bits
-  std::uint8_t maxLength;  // fixed length of an unasked value, limit of an asked text; 0: none
-  const char* name;        // report label and creation prompt
+  std::uint16_t id;       // item number; 0 only in the fallback row
+  std::uint8_t type;      // an ItemType
+  std::uint8_t flags;     // FLAG_ bits
+  std::uint8_t maxLength; // fixed length of an unasked value, limit of an asked text; 0: none
+  const char* name;       // report label and creation prompt
 };
 
 // The 28 known items in ascending number order, then the fallback row for every other number.

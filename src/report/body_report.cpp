@@ -22,7 +22,8 @@ void BodyDisplay::show(std::span<const unsigned char> block) {
   }
   while (position < block.size()) {
     const void* found = std::memchr(block.data() + position, '\r', block.size() - position);
-    std::size_t end = found ? static_cast<const unsigned char*>(found) - block.data() : block.size();
+    std::size_t end =
+        found ? static_cast<const unsigned char*>(found) - block.data() : block.size();
     std::fwrite(block.data() + position, 1, end - position, out_);
     if (end == block.size()) {
       return;

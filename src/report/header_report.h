@@ -13,5 +13,4 @@ struct HeaderReport {
 // Prints every item of the header that follows the signature, one line each, then flushes and
 // warns when the header checksum fails. With suppress, suppressible items are not printed but
 // still count in the checks. Leaves input at the first body byte.
-HeaderReport reportHeader(ByteReader& input, const char* inputName, bool suppress,
-                          Console console);
+HeaderReport reportHeader(ByteReader& input, const char* inputName, bool suppress, Console console);

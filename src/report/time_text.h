@@ -8,5 +8,6 @@
 std::tm localTimeOf(std::uint32_t seconds);
 
 // "Tue Jan 01 00:00:00 1991" in local time, English names whatever the locale; 24 characters.
-using TimeText = std::array<char, 64>; // room beyond the 24 characters keeps the formatting unchecked
+using TimeText =
+    std::array<char, 64>; // room beyond the 24 characters keeps the formatting unchecked
 TimeText timeText(std::uint32_t seconds);

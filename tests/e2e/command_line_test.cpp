@@ -9,8 +9,8 @@ namespace fs = std::filesystem;
 // A good header with a small body, to show which switches reached the report.
 Bytes sampleFile() {
   Bytes body = bytesOf("Hi\r\n");
-  return concat({header({intItem(1, 0x42, 4), textItem(2, "NAME    "), intItem(9, sum16(body), 2)}),
-                 body});
+  return concat(
+      {header({intItem(1, 0x42, 4), textItem(2, "NAME    "), intItem(9, sum16(body), 2)}), body});
 }
 
 const std::string FULL_REPORT = "File-number: 0x00000042 66\n"
@@ -51,8 +51,8 @@ TEST(CommandLine, SwitchesMayBeJoinedSplitCasedOrGivenWithASlash) {
   TempDir dir;
   dir.write("file", sampleFile());
   const std::vector<std::vector<std::string>> cases = {
-      {"-sh7", "file"}, {"-s", "-h", "-7", "file"}, {"/S", "/h", "-7", "file"}, {"-7HS", "file"},
-      {"/sh7", "file"}, {"-", "/", "-sh7", "file"},
+      {"-sh7", "file"}, {"-s", "-h", "-7", "file"}, {"/S", "/h", "-7", "file"},
+      {"-7HS", "file"}, {"/sh7", "file"},           {"-", "/", "-sh7", "file"},
   };
   for (const std::vector<std::string>& arguments : cases) {
     VekRun run = runVek(arguments, {.workingDirectory = dir.path()});

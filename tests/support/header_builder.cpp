@@ -1,6 +1,8 @@
 #include "support/header_builder.h"
 
-Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes bytesOf(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
 
 Bytes concat(std::initializer_list<Bytes> parts) {
   Bytes joined;
@@ -17,7 +19,9 @@ Bytes item(std::uint16_t number, const Bytes& value) {
   return bytes;
 }
 
-Bytes textItem(std::uint16_t number, std::string_view text) { return item(number, bytesOf(text)); }
+Bytes textItem(std::uint16_t number, std::string_view text) {
+  return item(number, bytesOf(text));
+}
 
 Bytes intItem(std::uint16_t number, std::uint32_t value, int width) {
   Bytes bytes;
@@ -27,7 +31,9 @@ Bytes intItem(std::uint16_t number, std::uint32_t value, int width) {
   return item(number, bytes);
 }
 
-Bytes terminator() { return {0, 0, 0}; }
+Bytes terminator() {
+  return {0, 0, 0};
+}
 
 std::uint16_t sum16(const Bytes& bytes) {
   std::uint16_t sum = 0;

@@ -40,17 +40,17 @@ TEST(ItemCatalogue, KnownRowsAscendFromFileNumberToUserFilename) {
 }
 
 TEST(ItemCatalogue, FlagsMarkExactlyTheirRows) {
-  EXPECT_EQ(namesWithFlag(FLAG_SUPPRESSIBLE),
-            (std::vector<std::string>{"File-name", "File-ext", "Last-modified-time",
-                                      "Body-checksum", "Header-checksum", "Body-offset",
-                                      "AX25-Downloader", "Priority"}));
+  EXPECT_EQ(
+      namesWithFlag(FLAG_SUPPRESSIBLE),
+      (std::vector<std::string>{"File-name", "File-ext", "Last-modified-time", "Body-checksum",
+                                "Header-checksum", "Body-offset", "AX25-Downloader", "Priority"}));
   EXPECT_EQ(namesWithFlag(FLAG_ASK),
             (std::vector<std::string>{"File-type", "Source", "Destination", "Priority",
                                       "Compression-type", "BBS-Message-Type", "Bulletin-ID",
                                       "Title", "Keywords"}));
-  EXPECT_EQ(namesWithFlag(FLAG_BLANK_FILL),
-            (std::vector<std::string>{"File-name", "File-ext", "AX25-Uploader",
-                                      "AX25-Downloader"}));
+  EXPECT_EQ(
+      namesWithFlag(FLAG_BLANK_FILL),
+      (std::vector<std::string>{"File-name", "File-ext", "AX25-Uploader", "AX25-Downloader"}));
   EXPECT_EQ(findItemDef(0x02).maxLength, 8);
   EXPECT_EQ(findItemDef(0x03).maxLength, 3);
   EXPECT_EQ(findItemDef(0x11).maxLength, 6);

@@ -11,8 +11,8 @@ namespace {
 // A stream over bytes in memory, so the reader can be tested without files.
 struct MemoryInput {
   explicit MemoryInput(Bytes bytes) : data(std::move(bytes)) {
-    stream = data.empty() ? std::fopen("/dev/null", "rb")
-                          : fmemopen(data.data(), data.size(), "rb");
+    stream =
+        data.empty() ? std::fopen("/dev/null", "rb") : fmemopen(data.data(), data.size(), "rb");
     reader = std::make_unique<ByteReader>(stream);
   }
   ~MemoryInput() { std::fclose(stream); }
@@ -107,12 +107,14 @@ TEST(ItemReader, TextStopsAtAZeroByteButTheSumTakesEveryByte) {
 TEST(ItemReader, SumWrapsAtSixteenBits) {
   Bytes large(255, 0xFF); // two of these alone add up to more than 65535
   HeaderWalk result = walk(header({item(0x22, large), item(0x23, large)}));
-  EXPECT_EQ(result.reading.headerSum, (0xFF + 0x22 + 0x23 + 2 * 255 + 2 * 255 * 0xFF + 0x0A + 2) % 65536);
+  EXPECT_EQ(result.reading.headerSum,
+            (0xFF + 0x22 + 0x23 + 2 * 255 + 2 * 255 * 0xFF + 0x0A + 2) % 65536);
   EXPECT_TRUE(result.reading.passes());
 }
 
 TEST(ItemReader, LongValuesHaveIntegerZero) {
-  HeaderWalk result = walk({0xAA, 0x55, 0x01, 0, 4, 1, 2, 3, 4, 0x01, 0, 5, 9, 9, 9, 9, 9, 0, 0, 0});
+  HeaderWalk result =
+      walk({0xAA, 0x55, 0x01, 0, 4, 1, 2, 3, 4, 0x01, 0, 5, 9, 9, 9, 9, 9, 0, 0, 0});
   ASSERT_EQ(result.items.size(), 2u);
   EXPECT_EQ(result.items[0].integer, 0x04030201u);
   EXPECT_EQ(result.items[1].integer, 0u);
