@@ -4,37 +4,46 @@
 
 #include "report/messages.h"
 
-void BodyDisplay::showAfterCarriageReturn(unsigned char byte) {
-  if (byte == '\n') {
-    std::fputc('\n', out_);
-  } else {
-    std::fputc('\r', out_);
-    std::fputc(byte, out_);
+void BodyDisplay::show(std::span<unsigned char> block) {
+  if (block.empty()) {
+    return;
   }
-}
-
-void BodyDisplay::show(std::span<const unsigned char> block) {
-  std::size_t position = 0;
-  if (pendingCarriageReturn_ && !block.empty()) {
+  unsigned char* read = block.data();
+  unsigned char* const end = read + block.size();
+  if (pendingCarriageReturn_) {
     pendingCarriageReturn_ = false;
-    showAfterCarriageReturn(block[0]);
-    position = 1;
-  }
-  while (position < block.size()) {
-    const void* found = std::memchr(block.data() + position, '\r', block.size() - position);
-    std::size_t end =
-        found ? static_cast<const unsigned char*>(found) - block.data() : block.size();
-    std::fwrite(block.data() + position, 1, end - position, out_);
-    if (end == block.size()) {
-      return;
+    // A line feed after the carriage return is the pair's line end and is shown below as it is.
+    if (*read != '\n') {
+      std::fputc('\r', out_);
+      std::fputc(*read++, out_);
     }
-    if (end + 1 == block.size()) {
+  }
+  // A pair shrinks to one line end, so the shown bytes are packed down in place and go out in
+  // one write.
+  unsigned char* const shown = read;
+  unsigned char* write = read;
+  while (read < end) {
+    auto* carriageReturn = static_cast<unsigned char*>(std::memchr(read, '\r', end - read));
+    unsigned char* runEnd = carriageReturn != nullptr ? carriageReturn : end;
+    if (write != read) {
+      std::memmove(write, read, runEnd - read);
+    }
+    write += runEnd - read;
+    if (carriageReturn == nullptr) {
+      break;
+    }
+    if (carriageReturn + 1 == end) {
       pendingCarriageReturn_ = true;
-      return;
+      break;
     }
-    showAfterCarriageReturn(block[end + 1]);
-    position = end + 2;
+    unsigned char next = carriageReturn[1];
+    if (next != '\n') {
+      *write++ = '\r';
+    }
+    *write++ = next;
+    read = carriageReturn + 2;
   }
+  std::fwrite(shown, 1, write - shown, out_);
 }
 
 void BodyDisplay::finish() {

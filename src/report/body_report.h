@@ -12,12 +12,10 @@
 class BodyDisplay {
 public:
   explicit BodyDisplay(std::FILE* out) : out_(out) {}
-  void show(std::span<const unsigned char> block);
-  void finish(); // a carriage return at the very end is shown alone
+  void show(std::span<unsigned char> block); // works in the block's own bytes
+  void finish();                             // a carriage return at the very end is shown alone
 
 private:
-  void showAfterCarriageReturn(unsigned char byte);
-
   std::FILE* out_;
   bool pendingCarriageReturn_ = false;
 };

@@ -13,9 +13,14 @@ Bytes concat(std::initializer_list<Bytes> parts) {
 }
 
 Bytes item(std::uint16_t number, const Bytes& value) {
-  Bytes bytes = {static_cast<unsigned char>(number & 0xFF), static_cast<unsigned char>(number >> 8),
-                 static_cast<unsigned char>(value.size())};
-  bytes.insert(bytes.end(), value.begin(), value.end());
+  Bytes bytes;
+  bytes.reserve(3 + value.size());
+  bytes.push_back(static_cast<unsigned char>(number & 0xFF));
+  bytes.push_back(static_cast<unsigned char>(number >> 8));
+  bytes.push_back(static_cast<unsigned char>(value.size()));
+  for (unsigned char byte : value) {
+    bytes.push_back(byte);
+  }
   return bytes;
 }
 

@@ -7,12 +7,12 @@
 namespace {
 
 // Shows the body split into blocks of blockSize bytes, so pairs may straddle two blocks.
-std::string shown(const Bytes& body, std::size_t blockSize) {
+std::string shown(Bytes body, std::size_t blockSize) {
   MemoryOutput out;
   BodyDisplay display(out.stream());
   for (std::size_t start = 0; start < body.size(); start += blockSize) {
     std::size_t size = std::min(blockSize, body.size() - start);
-    display.show(std::span<const unsigned char>(body.data() + start, size));
+    display.show(std::span<unsigned char>(body.data() + start, size));
   }
   display.finish();
   return out.text();
