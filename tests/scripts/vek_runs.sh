@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the install and package checks: an installed vek must answer as the built one.
 
 fail() {
