@@ -32,8 +32,8 @@ std::string timeColumnOf(std::uint32_t seconds) {
   return text;
 }
 
-// The warning for a header of these items whose Header-checksum is wrong (with checksum item) or
-// missing: every byte counts but the checksum item's value.
+// The warning for a header of these items whose Header-checksum item is wrong or missing: the
+// sum takes every byte but the checksum item's value.
 std::string checksumWarning(const std::string& name, const std::vector<Bytes>& items,
                             Checksum checksum) {
   std::uint16_t headerSum = sum16(header(items, Checksum::Missing));
@@ -51,7 +51,7 @@ TEST(Listing, HeaderWithNoneOfTheListedItemsGivesTheLineOfStartingValues) {
   dir.write("bare", header({textItem(3, "TXT")}));
   VekRun run = runVek({"-t", "bare"}, {.workingDirectory = dir.path()});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, HEADING + "00000000 00      0 " + std::string(22, ' ') + NO_TIME + " \n");
+  EXPECT_EQ(run.out, HEADING + "00000000 00      0" + std::string(23, ' ') + NO_TIME + " \n");
   EXPECT_EQ(run.err, "");
 }
 
@@ -129,7 +129,7 @@ TEST(DirectoryListing, HeaderFailingItsChecksumIsSkippedButItsUploadTimeCounts) 
   // Nothing carries over from one header's line to the next.
   EXPECT_EQ(run.out, HEADING + "00000001 00   1500 ALL         G4KLX     0408/0530 one\n" +
                          "00000004 00   1500 ALL         G4KLX     0408/0648 four\n" +
-                         "00000000 00      0 " + std::string(22, ' ') + NO_TIME + " \n" +
+                         "00000000 00      0" + std::string(23, ' ') + NO_TIME + " \n" +
                          "Hightime: 90000000 (Mon Jul 23 00:38:24 2046)\n");
   EXPECT_EQ(run.err, checksumWarning("dir", wrong, Checksum::Wrong) +
                          checksumWarning("dir", missing, Checksum::Missing));
