@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReportSwitches switches{(choice & 0x01) != 0, (choice & 0x02) != 0, (choice & 0x04) != 0};
   CopyPlan plan = copyPlanOf(choice);
   std::span<const unsigned char> file(data + 1, size - 1);
-  ReportInMemory run = reportInMemory(file, switches, plan);
+  InMemoryRun run = reportInMemory(file, switches, plan);
 
   bool signature = file.size() >= 2 && file[0] == 0xAA && file[1] == 0x55;
   bool copying = signature && plan.copy && !switches.headerOnly;
