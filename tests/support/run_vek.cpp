@@ -64,7 +64,8 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
   if (!options.closedInput) {
     streams.write("stdin", bytesOf(options.input));
   }
-  fs::path outPath = streams.file("stdout");
+  fs::path outPath =
+      options.standardOutput.empty() ? streams.file("stdout") : options.standardOutput;
   fs::path errPath = streams.file("stderr");
 
   std::vector<char*> argv;
@@ -94,6 +95,9 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
                    static_cast<rlim_t>(options.addressSpaceLimit)};
       setrlimit(RLIMIT_AS, &limit);
     }
+    if (options.timeLimit > 0) {
+      alarm(options.timeLimit); // outlives the exec, so a hanging vek is ended
+    }
     execv(program.c_str(), argv.data());
     _exit(127);
   }
@@ -101,7 +105,9 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
   waitpid(child, &waitStatus, 0);
   VekRun run;
   run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
-  run.out = readText(outPath);
+  if (options.standardOutput.empty()) {
+    run.out = readText(outPath);
+  }
   run.err = readText(errPath);
   return run;
 }

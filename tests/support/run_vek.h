@@ -36,7 +36,9 @@ struct RunOptions {
   std::string input;                      // standard input
   bool closedInput = false;               // standard input is /dev/null instead
   std::string timeZone = "UTC";
-  long addressSpaceLimit = 0; // bytes; 0: none
+  long addressSpaceLimit = 0;           // bytes; 0: none
+  std::filesystem::path standardOutput; // empty: captured into VekRun::out
+  unsigned timeLimit = 0;               // seconds until SIGALRM ends the run; 0: none
 };
 
 // Runs the built vek with the arguments and waits for it.

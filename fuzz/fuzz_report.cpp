@@ -1,0 +1,67 @@
+// The header reader and the whole report on any bytes. The first byte chooses the switches and
+// where a copy goes; the rest is the file.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "main/modes.h"
+#include "support/report_in_memory.h"
+
+namespace {
+
+void require(bool holds, const char* what) {
+  if (!holds) {
+    std::fprintf(stderr, "fuzz_report: %s\n", what);
+    std::abort();
+  }
+}
+
+CopyPlan copyPlanOf(unsigned char choice) {
+  CopyPlan plan;
+  plan.copy = (choice & 0x08) != 0;
+  unsigned output = choice >> 4; // 0: takes everything, 1: cannot be opened, else fills up
+  plan.refused = output == 1;
+  if (output >= 2) {
+    plan.capacity = (output - 2) * 16;
+  }
+  return plan;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) {
+    return 0;
+  }
+  unsigned char choice = data[0];
+  ReportSwitches switches{(choice & 0x01) != 0, (choice & 0x02) != 0, (choice & 0x04) != 0};
+  CopyPlan plan = copyPlanOf(choice);
+  std::span<const unsigned char> file(data + 1, size - 1);
+  InMemoryRun run = reportInMemory(file, switches, plan);
+
+  bool signature = file.size() >= 2 && file[0] == 0xAA && file[1] == 0x55;
+  bool copying = signature && plan.copy && !switches.headerOnly;
+  require(!signature || run.status != STATUS_BAD_HEADER, "a header refused");
+  require(signature || (run.status == STATUS_BAD_HEADER && run.out.empty()),
+          "no signature, yet no refusal");
+  require(run.written.has_value() == (copying && !plan.refused), "output opened out of turn");
+  require(run.status != STATUS_CANNOT_OPEN_OUTPUT || (copying && plan.refused),
+          "status 4 without a refused output");
+  require(run.status != STATUS_WRITE_FAILED || (copying && plan.capacity < file.size()),
+          "status 6 without a full output");
+  require(run.status == STATUS_OK || run.status == STATUS_BAD_HEADER ||
+              run.status == STATUS_CANNOT_OPEN_OUTPUT || run.status == STATUS_WRITE_FAILED,
+          "status outside the report's set");
+  require(!unexpectedLine(run.err, reportMessages()), "an undocumented message");
+  if (run.written && run.status == STATUS_OK) {
+    // A finished copy is the end of the file after the header, stripped under -7.
+    const std::string& written = *run.written;
+    require(written.size() <= file.size() - 2, "more copied than the file holds");
+    std::span<const unsigned char> body = file.last(written.size());
+    for (std::size_t i = 0; i < body.size(); ++i) {
+      unsigned char expected = switches.strip ? body[i] & 0x7F : body[i];
+      require(static_cast<unsigned char>(written[i]) == expected, "a copy unlike the body");
+    }
+  }
+  return 0;
+}

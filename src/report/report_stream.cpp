@@ -1,0 +1,48 @@
+#include "report/report_stream.h"
+
+#include "header/item_reader.h"
+#include "main/modes.h"
+#include "report/body_report.h"
+#include "report/header_report.h"
+#include "report/messages.h"
+
+namespace {
+
+int copyToOutput(ByteReader& input, const char* inputName, const char* outputName, bool strip,
+                 const HeaderReport& header, const OutputOpener& openOutput, Console console) {
+  std::FILE* output = openOutput(outputName);
+  if (output == nullptr) {
+    return STATUS_CANNOT_OPEN_OUTPUT;
+  }
+  BodyCopy copy = copyBody(input, output, outputName, strip, console.err);
+  bool failed = copy.shortWrite;
+  bool streamFailed = std::ferror(output) != 0;
+  if (std::fclose(output) != 0 || streamFailed) {
+    warnWriteError(console.err, outputName);
+    failed = true;
+  }
+  checkBodySum(console, inputName, copy.bodySum, header.sawBodyChecksum, header.expectedBodySum);
+  return failed ? STATUS_WRITE_FAILED : STATUS_OK;
+}
+
+} // namespace
+
+int reportStream(std::FILE* inputStream, const char* inputName, const char* outputName,
+                 ReportSwitches switches, const OutputOpener& openOutput, Console console) {
+  ByteReader input(inputStream);
+  if (!readSignature(input)) {
+    reportNoHeader(console.err, inputName);
+    return STATUS_BAD_HEADER;
+  }
+  HeaderReport header = reportHeader(input, inputName, switches.suppress, console);
+  if (outputName != nullptr && !switches.headerOnly) {
+    return copyToOutput(input, inputName, outputName, switches.strip, header, openOutput, console);
+  }
+  if (!switches.headerOnly) {
+    std::fputc('\n', console.out);
+  }
+  std::uint16_t bodySum =
+      displayBody(input, switches.headerOnly ? nullptr : console.out, switches.strip);
+  checkBodySum(console, inputName, bodySum, header.sawBodyChecksum, header.expectedBodySum);
+  return STATUS_OK;
+}

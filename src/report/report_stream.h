@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+
+#include "report/console.h"
+
+struct ReportSwitches {
+  bool suppress = false;   // -s
+  bool headerOnly = false; // -h
+  bool strip = false;      // -7
+};
+
+// Opens the output of a copy, or reports why it cannot on err and returns null. The report calls
+// it only after the header lines, so an input without a header never creates the output.
+using OutputOpener = std::function<std::FILE*(const char* outputName)>;
+
+// The whole report on an input that is already open: the signature, the header lines, then the
+// body shown on the console (outputName null) or copied to the output, which it closes. Returns
+// the exit status.
+int reportStream(std::FILE* input, const char* inputName, const char* outputName,
+                 ReportSwitches switches, const OutputOpener& openOutput, Console console);

@@ -1,0 +1,47 @@
+#include "support/report_in_memory.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "report/messages.h"
+#include "support/memory_stream.h"
+
+InMemoryRun reportInMemory(std::span<const unsigned char> file, ReportSwitches switches,
+                           const CopyPlan& plan) {
+  MemoryInput input(file);
+  MemoryOutput out;
+  MemoryOutput err;
+  std::unique_ptr<MemoryOutput> output;
+  OutputOpener openOutput = [&](const char* name) -> std::FILE* {
+    if (plan.refused) {
+      errno = EACCES;
+      reportError(err.stream(), name);
+      return nullptr;
+    }
+    output = std::make_unique<MemoryOutput>(plan.capacity);
+    return output->handOver();
+  };
+  InMemoryRun run;
+  run.status =
+      reportStream(input.stream(), MEMORY_INPUT_NAME, plan.copy ? MEMORY_OUTPUT_NAME : nullptr,
+                   switches, openOutput, {out.stream(), err.stream()});
+  run.out = out.text();
+  run.err = err.text();
+  if (output) {
+    run.written = output->text();
+  }
+  return run;
+}
+
+const std::vector<std::string>& reportMessages() {
+  static const std::vector<std::string> messages = {
+      std::string(MEMORY_INPUT_NAME) + ": no Pacsat File Header",
+      std::string("Warning: ") + MEMORY_INPUT_NAME + ": header checksum error (%x)",
+      std::string("Warning: ") + MEMORY_INPUT_NAME + ": body checksum error (%x)",
+      std::string(MEMORY_OUTPUT_NAME) + ": " + std::strerror(EACCES),
+      std::string(MEMORY_OUTPUT_NAME) + ": " + std::strerror(ENOSPC),
+      std::string("Warning: write error in ") + MEMORY_OUTPUT_NAME + " (disk full?)",
+  };
+  return messages;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "report/report_stream.h"
+#include "support/in_memory_run.h"
+
+// The names the in-memory report gives its input and its output in messages.
+inline constexpr const char* MEMORY_INPUT_NAME = "f.pfh";
+inline constexpr const char* MEMORY_OUTPUT_NAME = "out";
+
+// Where an in-memory copy goes.
+struct CopyPlan {
+  bool copy = false;    // false: display mode
+  bool refused = false; // the output cannot be opened (EACCES)
+  std::size_t capacity = std::numeric_limits<std::size_t>::max(); // writes past it fail
+};
+
+// The report on file, run on memory streams through the same code as the vek binary.
+InMemoryRun reportInMemory(std::span<const unsigned char> file, ReportSwitches switches,
+                           const CopyPlan& plan);
+
+// The lines the report may write to standard error, as patterns for unexpectedLine.
+const std::vector<std::string>& reportMessages();
