@@ -3,11 +3,13 @@
 #include <cstring>
 
 namespace {
-constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
+// Large enough that a body costs few read calls, small enough to stay in the processor's cache
+// while it is summed and shown.
+constexpr std::size_t READ_BLOCK_SIZE = 256 * 1024;
 }
 
 ByteReader::ByteReader(std::FILE* stream)
-    : stream_(stream), buffer_(std::make_unique<unsigned char[]>(READ_BLOCK_SIZE)) {}
+    : stream_(stream), buffer_(std::make_unique_for_overwrite<unsigned char[]>(READ_BLOCK_SIZE)) {}
 
 bool ByteReader::refill() {
   if (exhausted_) {

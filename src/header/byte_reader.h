@@ -29,6 +29,13 @@ public:
     position_ += count;
     return count;
   }
+  // The bytes buffered and not yet handed out, without refilling: headers are read straight from
+  // here when a whole item is in it.
+  std::span<const unsigned char> buffered() const {
+    return {buffer_.get() + position_, filled_ - position_};
+  }
+  // Consumes count of the buffered bytes.
+  void skip(std::size_t count) { position_ += count; }
   // Hands out every byte buffered so far (refilling first when none is); empty at the end. The
   // bytes are the caller's to change and are consumed.
   std::span<unsigned char> nextBlock();
