@@ -1,7 +1,23 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
+
+#include "header/byte_reader.h"
+#include "support/header_builder.h"
+
+// A stream over bytes in memory, so that readers can be run without files.
+struct MemoryInput {
+  explicit MemoryInput(Bytes bytes);
+  ~MemoryInput();
+  MemoryInput(const MemoryInput&) = delete;
+  MemoryInput& operator=(const MemoryInput&) = delete;
+
+  Bytes data;
+  std::FILE* stream = nullptr;
+  std::unique_ptr<ByteReader> reader;
+};
 
 // An output stream into memory, for running printers without files.
 class MemoryOutput {

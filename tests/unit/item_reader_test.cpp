@@ -1,25 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
-
 #include "header/item_reader.h"
 #include "support/header_builder.h"
+#include "support/memory_stream.h"
 
 namespace {
-
-// A stream over bytes in memory, so the reader can be tested without files.
-struct MemoryInput {
-  explicit MemoryInput(Bytes bytes) : data(std::move(bytes)) {
-    stream =
-        data.empty() ? std::fopen("/dev/null", "rb") : fmemopen(data.data(), data.size(), "rb");
-    reader = std::make_unique<ByteReader>(stream);
-  }
-  ~MemoryInput() { std::fclose(stream); }
-  Bytes data;
-  std::FILE* stream = nullptr;
-  std::unique_ptr<ByteReader> reader;
-};
 
 struct HeaderWalk {
   bool signature = false;
