@@ -58,7 +58,7 @@ TEST(Cleaning, ADamagedFileIsLeftAsItWas) {
   std::snprintf(warning, sizeof warning, "Warning: dir: header checksum error (%04x)\n",
                 storedSum + 1);
   Bytes cutShort = numbered(3);
-  cutShort.resize(cutShort.size() - 3);
+  cutShort.erase(cutShort.end() - 3, cutShort.end()); // no terminator
   struct Case {
     Bytes directory;
     std::string err;

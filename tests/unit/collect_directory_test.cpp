@@ -12,9 +12,8 @@ Bytes numbered(std::uint32_t fileNumber, std::string_view title = "") {
   return header({intItem(1, fileNumber, 4), textItem(34, title)});
 }
 
-Bytes withoutLast(Bytes bytes, std::size_t count) {
-  bytes.resize(bytes.size() - count);
-  return bytes;
+Bytes withoutLast(const Bytes& bytes, std::size_t count) {
+  return Bytes(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(count));
 }
 
 // The sum that reading computes over a header made by header(): every byte but the two value
