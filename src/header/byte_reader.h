@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <span>
 
@@ -12,26 +11,10 @@ class ByteReader {
 public:
   explicit ByteReader(std::FILE* stream);
 
-  // Both reads are inline while the buffer holds enough: a directory file of a million headers
-  // makes tens of millions of them.
-
   // False when no byte is left (end of file or a read error).
-  bool readByte(unsigned char& byte) {
-    if (position_ == filled_ && !refill()) {
-      return false;
-    }
-    byte = buffer_[position_++];
-    return true;
-  }
+  bool readByte(unsigned char& byte);
   // Reads up to count bytes; returns how many came.
-  std::size_t read(unsigned char* destination, std::size_t count) {
-    if (count > filled_ - position_) {
-      return readAcrossRefills(destination, count);
-    }
-    std::memcpy(destination, buffer_.get() + position_, count);
-    position_ += count;
-    return count;
-  }
+  std::size_t read(unsigned char* destination, std::size_t count);
   // Hands out every byte buffered so far (refilling first when none is); empty at the end. The
   // bytes are the caller's to change and are consumed.
   std::span<unsigned char> nextBlock();
@@ -40,7 +23,6 @@ public:
 
 private:
   bool refill();
-  std::size_t readAcrossRefills(unsigned char* destination, std::size_t count);
 
   std::FILE* stream_;
   std::unique_ptr<unsigned char[]> buffer_;
