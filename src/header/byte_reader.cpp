@@ -23,15 +23,7 @@ bool ByteReader::refill() {
   return true;
 }
 
-bool ByteReader::readByte(unsigned char& byte) {
-  if (position_ == filled_ && !refill()) {
-    return false;
-  }
-  byte = buffer_[position_++];
-  return true;
-}
-
-std::size_t ByteReader::read(unsigned char* destination, std::size_t count) {
+std::size_t ByteReader::readAcrossRefills(unsigned char* destination, std::size_t count) {
   std::size_t copied = 0;
   while (copied < count) {
     if (position_ == filled_ && !refill()) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <span>
 
@@ -11,10 +12,23 @@ class ByteReader {
 public:
   explicit ByteReader(std::FILE* stream);
 
-  // False when no byte is left (end of file or a read error).
-  bool readByte(unsigned char& byte);
-  // Reads up to count bytes; returns how many came.
-  std::size_t read(unsigned char* destination, std::size_t count);
+  // False when no byte is left (end of file or a read error). Inline: items take it per byte.
+  bool readByte(unsigned char& byte) {
+    if (position_ == filled_ && !refill()) {
+      return false;
+    }
+    byte = buffer_[position_++];
+    return true;
+  }
+  // Reads up to count bytes; returns how many came. Inline for the item values of a header.
+  std::size_t read(unsigned char* destination, std::size_t count) {
+    if (filled_ - position_ < count) {
+      return readAcrossRefills(destination, count);
+    }
+    std::memcpy(destination, buffer_.get() + position_, count);
+    position_ += count;
+    return count;
+  }
   // Hands out every byte buffered so far (refilling first when none is); empty at the end. The
   // bytes are the caller's to change and are consumed.
   std::span<unsigned char> nextBlock();
@@ -23,6 +37,7 @@ public:
 
 private:
   bool refill();
+  std::size_t readAcrossRefills(unsigned char* destination, std::size_t count);
 
   std::FILE* stream_;
   std::unique_ptr<unsigned char[]> buffer_;

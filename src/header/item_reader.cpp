@@ -26,16 +26,18 @@ std::uint32_t itemInteger(std::span<const unsigned char> value) {
 }
 
 ItemResult readItem(ByteReader& input, HeaderReading& reading, HeaderItem& item) {
-  unsigned char opening[3];
-  if (input.read(opening, 3) != 3) {
+  unsigned char low = 0;
+  unsigned char high = 0;
+  unsigned char length = 0;
+  if (!input.readByte(low) || !input.readByte(high) || !input.readByte(length)) {
     return ItemResult::CutShort;
   }
-  reading.headerSum += opening[0] + opening[1] + opening[2];
-  item.number = static_cast<std::uint16_t>(opening[0] | (opening[1] << 8));
-  item.length = opening[2];
-  if (item.number == 0 && item.length == 0) {
+  reading.headerSum += low + high + length;
+  if (low == 0 && high == 0 && length == 0) {
     return ItemResult::Terminator;
   }
+  item.number = static_cast<std::uint16_t>(low | (high << 8));
+  item.length = length;
   if (input.read(item.value.data(), item.length) != item.length) {
     return ItemResult::CutShort;
   }

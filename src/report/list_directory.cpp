@@ -1,8 +1,15 @@
-#include <cstdio>
-
+#include "header/input_file.h"
 #include "main/modes.h"
+#include "report/list_header.h"
+#include "report/messages.h"
 
-int listDirectory(const char*) {
-  std::fputs("vek: this mode is not built yet\n", stderr);
-  return STATUS_USAGE;
+int listDirectory(const char* directoryName) {
+  Console console;
+  InputFile file = openInput(directoryName);
+  if (!file) {
+    reportError(console.err, directoryName);
+    return STATUS_CANNOT_OPEN_INPUT;
+  }
+  ByteReader input(file.get());
+  return listDirectoryHeaders(input, directoryName, console);
 }

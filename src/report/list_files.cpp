@@ -1,8 +1,24 @@
-#include <cstdio>
-
+#include "header/input_file.h"
 #include "main/modes.h"
+#include "report/list_header.h"
+#include "report/messages.h"
 
-int listFiles(std::span<char* const>) {
-  std::fputs("vek: this mode is not built yet\n", stderr);
-  return STATUS_USAGE;
+int listFiles(std::span<char* const> names) {
+  Console console;
+  printListHeading(console.out);
+  Listing listing;
+  int failures = 0;
+  for (const char* name : names) {
+    InputFile file = openInput(name);
+    if (!file) {
+      reportError(console.err, name);
+      ++failures;
+      continue;
+    }
+    ByteReader input(file.get());
+    if (!listFileHeader(input, name, listing, console)) {
+      ++failures;
+    }
+  }
+  return failures;
 }

@@ -12,6 +12,10 @@ void reportNoHeader(std::FILE* err, const char* name) {
   std::fprintf(err, "%s: no Pacsat File Header\n", name);
 }
 
+void reportSameFile(std::FILE* err, const char* outputName) {
+  std::fprintf(err, "%s: input and output are the same file\n", outputName);
+}
+
 void warnHeaderChecksum(std::FILE* err, const char* name, std::uint16_t headerSum) {
   std::fprintf(err, "Warning: %s: header checksum error (%04x)\n", name, headerSum);
 }

@@ -11,7 +11,7 @@ int copyToOutput(ByteReader& input, std::FILE* inputStream, const char* inputNam
                  const char* outputName, bool strip, const HeaderReport& header, Console console) {
   // Opening the output would empty the input before its body was read.
   if (isSameFile(inputStream, outputName)) {
-    std::fprintf(console.err, "%s: input and output are the same file\n", outputName);
+    reportSameFile(console.err, outputName);
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
   std::FILE* output = std::fopen(outputName, "wb");

@@ -1,8 +1,55 @@
 #include <cstdio>
+#include <ctime>
+#include <sys/stat.h>
 
+#include "header/input_file.h"
 #include "main/modes.h"
+#include "report/messages.h"
+#include "write/create_file.h"
 
-int addHeader(const char*, const char*) {
-  std::fputs("vek: this mode is not built yet\n", stderr);
-  return STATUS_USAGE;
+namespace {
+
+// Only a regular file that still stands under the name is removed: a device named as the output
+// (/dev/null, say) must never be unlinked.
+void removeOutput(std::FILE* output, const char* outputName) {
+  struct stat status {};
+  if (fstat(fileno(output), &status) == 0 && S_ISREG(status.st_mode) &&
+      isSameFile(output, outputName)) {
+    std::remove(outputName);
+  }
+}
+
+} // namespace
+
+int addHeader(const char* inputName, const char* outputName) {
+  Console console;
+  InputFile input = openInput(inputName);
+  if (!input) {
+    reportError(console.err, inputName);
+    return STATUS_CANNOT_OPEN_INPUT;
+  }
+  // Opening the output would empty the input before it was copied.
+  if (isSameFile(input.get(), outputName)) {
+    reportSameFile(console.err, outputName);
+    return STATUS_CANNOT_OPEN_OUTPUT;
+  }
+  std::FILE* output = std::fopen(outputName, "w+b");
+  if (output == nullptr) {
+    reportError(console.err, outputName);
+    return STATUS_CANNOT_OPEN_OUTPUT;
+  }
+  // Header times are unsigned 32-bit seconds, which reach 2106.
+  auto createTime = static_cast<std::uint32_t>(std::time(nullptr));
+  int status =
+      createPacsatFile({stdin, input.get(), output, inputName, outputName}, createTime, console);
+  if (status == STATUS_TOO_LARGE) {
+    removeOutput(output, outputName);
+    std::fclose(output);
+    return status;
+  }
+  if (std::fclose(output) != 0 && status == STATUS_OK) {
+    warnWriteError(console.err, outputName);
+    status = STATUS_WRITE_FAILED;
+  }
+  return status;
 }

@@ -98,6 +98,32 @@ TEST(CommandLine, ModeLettersTakeTheLastOne) {
   EXPECT_EQ(run.err, usageText());
 }
 
+TEST(CommandLine, TheLastModeLetterChoosesTheListing) {
+  TempDir dir;
+  // Two headers: the directory listing shows both and a Hightime line, the file listing the first.
+  Bytes headers = concat({header({intItem(1, 1, 4), intItem(18, 0x28000000, 4)}),
+                          header({intItem(1, 2, 4), textItem(34, "second")})});
+  dir.write("dir", headers);
+  dir.write("x", headers);
+  const std::string heading = " File_ID Ty Length To          From      Date/Time Title\n";
+  const std::string emptyColumns(23, ' '); // before To, To and From
+  const std::string first = "00000001 00      0" + emptyColumns + "0408/0530 \n";
+  const std::string directoryListing = heading + first + "00000002 00      0" + emptyColumns +
+                                       "???\?/???? second\n" +
+                                       "Hightime: 28000000 (Mon Apr 08 05:30:40 1991)\n";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"-t", "-d", "dir"}, directoryListing},
+      {{"-h", "-d", "dir"}, directoryListing},
+      {{"-dt", "x"}, heading + first},
+  };
+  for (const auto& [arguments, listing] : cases) {
+    VekRun run = runVek(arguments, {.workingDirectory = dir.path()});
+    EXPECT_EQ(run.status, 0) << testing::PrintToString(arguments);
+    EXPECT_EQ(run.out, listing);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
 TEST(CommandLine, OnlyTheLowEightBitsOfTheStatusReachTheCaller) {
   TempDir dir;
   std::vector<std::string> arguments = {"-t"};

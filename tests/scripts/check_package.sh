@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# `cpack -G DEB` builds a package named vek that holds the tool and its manual page, and the
+# tool unpacked from it works. Installing it with dpkg needs root, so that is left to a person.
+# Usage: check_package.sh <cpack> <build folder> <built vek> <source folder>
+set -euo pipefail
+cpack=$1 build=$2 built=$3 sourceDir=$4
+source "$(dirname "$0")/vek_runs.sh"
+
+if ! command -v dpkg-deb >/dev/null; then
+  echo "dpkg-deb is not installed; no Debian package can be built"
+  exit 77
+fi
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" ||
+  fail "cpack failed: $(cat "$scratch/cpack.log")"
+packages=("$scratch"/package/vek_*.deb)
+[[ ${#packages[@]} -eq 1 && -f ${packages[0]} ]] || fail "cpack made no vek_*.deb"
+package=${packages[0]}
+
+[[ $(dpkg-deb -f "$package" Package) == vek ]] || fail "the package is not named vek"
+if command -v dpkg-shlibdeps >/dev/null; then
+  dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "the package does not depend on libc6"
+fi
+dpkg-deb -x "$package" "$scratch/root"
+cmp -s "$sourceDir/man/vek.1" "$scratch/root/usr/share/man/man1/vek.1" ||
+  fail "the package holds no usr/share/man/man1/vek.1"
+checkVekRuns "$scratch/root/usr/bin/vek" "$built" "$sourceDir/examples/hello.pfh" "$scratch"

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "header/item_catalogue.h"
+#include "support/header_builder.h"
+#include "write/answer.h"
+#include "write/item_value.h"
+
+namespace {
+
+Answer answerOf(std::string_view line) {
+  Answer answer;
+  for (char character : line) {
+    answer.add(static_cast<unsigned char>(character));
+  }
+  return answer;
+}
+
+Bytes bytesIn(std::span<const unsigned char> bytes) {
+  return Bytes(bytes.begin(), bytes.end());
+}
+
+Bytes answered(std::uint16_t number, std::string_view line) {
+  return bytesIn(answeredValue(findItemDef(number), answerOf(line)).view());
+}
+
+TEST(DecimalReading, ReadsAsAtolDoesWithin32Bits) {
+  struct Case {
+    std::string_view text;
+    std::uint32_t value;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"   ", 0},
+      {"17", 17},
+      {"   +42xyz", 42},
+      {" \t\v\f\r7", 7},
+      {"letters", 0},
+      {"12 34", 12},
+      {"-1", 0xFFFFFFFF},
+      {"-", 0},
+      {"--5", 0},
+      {"+-5", 0},
+      {"- 5", 0},
+      {"300", 300},
+      {"4294967295", 0xFFFFFFFF},
+      {"4294967296", 0},
+      {"4294967297", 1},
+      {"99999999999999999999", 0x630FFFFF}, // modulo 2^32
+  };
+  for (const Case& one : cases) {
+    EXPECT_EQ(answerOf(one.text).number(), one.value) << one.text;
+  }
+}
+
+TEST(AnswerForming, ZeroByteEndsTheAnswer) {
+  using namespace std::string_view_literals;
+  Answer answer = answerOf("12\0"
+                           "34 arc zip"sv);
+  EXPECT_EQ(bytesIn(answer.text()), bytesOf("12"));
+  EXPECT_EQ(answer.number(), 12u);
+  EXPECT_FALSE(answer.mentionsArc());
+  EXPECT_FALSE(answer.mentionsZip());
+}
+
+TEST(AnswerForming, TextKeepsTheFirst255Bytes) {
+  std::string line;
+  for (int i = 0; i < 300; ++i) {
+    line += static_cast<char>('A' + i % 26);
+  }
+  EXPECT_EQ(answered(ID_TITLE, line), bytesOf(line.substr(0, 255)));
+  EXPECT_EQ(answered(ID_SOURCE, "G4ABC"), bytesOf("G4ABC")); // no row limit of its own
+  EXPECT_EQ(answered(32, "PB"), bytesOf("P"));               // BBS-Message-Type holds one byte
+  EXPECT_EQ(answered(ID_TITLE, ""), Bytes{});
+}
+
+TEST(AnswerForming, IntegerRowsTakeTheWidthOfTheirType) {
+  struct Case {
+    ItemDef row;
+    std::string_view line;
+    Bytes value;
+  };
+  const Case cases[] = {
+      {findItemDef(ID_FILE_TYPE), "", {0}},
+      {findItemDef(ID_FILE_TYPE), "300", {44}},
+      {findItemDef(ID_FILE_TYPE), "511", {0xFF}},
+      {findItemDef(24), "-1", {0xFF}}, // Priority
+      {{99, ITEM_WORD, FLAG_ASK, 2, "Word"}, "70000", {0x70, 0x11}},
+      {{99, ITEM_LONG, FLAG_ASK, 4, "Long"}, "-2", {0xFE, 0xFF, 0xFF, 0xFF}},
+      {{99, ITEM_TIME, FLAG_ASK, 4, "Time"}, "123", {}}, // takes no answer
+      {{99, ITEM_RAW, FLAG_ASK, 0, "Raw"}, "123", {}},
+  };
+  for (const Case& one : cases) {
+    EXPECT_EQ(bytesIn(answeredValue(one.row, answerOf(one.line)).view()), one.value)
+        << one.row.name << " " << one.line;
+  }
+}
+
+TEST(AnswerForming, CompressionAnswers) {
+  struct Case {
+    std::string_view line;
+    unsigned char code;
+  };
+  const Case cases[] = {
+      {"search", 1}, {"pkzip", 2}, {"arczip", 1}, {"zip arc", 1}, {"ARC", 0}, {"ar c", 0},
+      {"17", 17},    {"300", 44},  {"255", 255},  {"", 0},        {"a", 0},
+  };
+  for (const Case& one : cases) {
+    EXPECT_EQ(answered(ID_COMPRESSION_TYPE, one.line), Bytes{one.code}) << one.line;
+  }
+}
+
+TEST(AnswerForming, UnaskedRowsAreFilledToTheirLength) {
+  EXPECT_EQ(bytesIn(filledValue(findItemDef(ID_FILE_NAME)).view()), bytesOf("        "));
+  EXPECT_EQ(bytesIn(filledValue(findItemDef(ID_AX25_UPLOADER)).view()), bytesOf("      "));
+  EXPECT_EQ(bytesIn(filledValue(findItemDef(ID_FILE_NUMBER)).view()), (Bytes{0, 0, 0, 0}));
+  EXPECT_EQ(bytesIn(filledValue(findItemDef(ID_USER_FILENAME)).view()), Bytes{});
+}
+
+std::string textOf(const Answer& answer) {
+  return std::string(answer.text().begin(), answer.text().end());
+}
+
+TEST(AnswerSource, EachAnswerIsOneLine) {
+  std::string longLine(100000, 'x');
+  std::string lines = "a\r\nb\n\nc\rd\r\n" + longLine + "\nlast";
+  std::FILE* stream = fmemopen(lines.data(), lines.size(), "r");
+  AnswerSource answers(stream);
+  EXPECT_EQ(textOf(answers.next()), "a");
+  EXPECT_EQ(textOf(answers.next()), "b");
+  EXPECT_EQ(textOf(answers.next()), "");
+  EXPECT_EQ(textOf(answers.next()), "c\rd");
+  EXPECT_EQ(textOf(answers.next()), longLine.substr(0, 255));
+  EXPECT_EQ(textOf(answers.next()), "last"); // no line end at the end
+  EXPECT_EQ(textOf(answers.next()), "");
+  EXPECT_EQ(textOf(answers.next()), "");
+  std::fclose(stream);
+}
+
+// A stream that gives some bytes and then fails.
+ssize_t failAfterText(void* cookie, char* buffer, std::size_t size) {
+  auto* remaining = static_cast<std::string*>(cookie);
+  if (remaining->empty()) {
+    errno = EIO;
+    return -1;
+  }
+  std::size_t count = std::min(size, remaining->size());
+  remaining->copy(buffer, count);
+  remaining->erase(0, count);
+  return static_cast<ssize_t>(count);
+}
+
+TEST(AnswerSource, ReadErrorEmptiesTheCutLineAndEveryLaterAnswer) {
+  std::string content = "first\nsecond half";
+  cookie_io_functions_t functions{failAfterText, nullptr, nullptr, nullptr};
+  std::FILE* stream = fopencookie(&content, "r", functions);
+  AnswerSource answers(stream);
+  EXPECT_EQ(textOf(answers.next()), "first");
+  EXPECT_EQ(textOf(answers.next()), "");
+  content = "more\n"; // never read again
+  EXPECT_EQ(textOf(answers.next()), "");
+  std::fclose(stream);
+}
+
+} // namespace
