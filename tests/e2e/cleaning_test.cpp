@@ -34,7 +34,7 @@ std::string errorReport(const std::string& name, int error) {
   return name + ": " + std::strerror(error) + "\n";
 }
 
-TEST(Cleaning, RewritesTheFileSortedWithTheLastOfEachNumberAndOnlyOnce) {
+TEST(Cleaning, KeepsTheLastOfEachNumberInOrderAndCleaningAgainChangesNothing) {
   TempDir dir;
   fs::path file = dir.write(
       "dir",
@@ -48,6 +48,9 @@ TEST(Cleaning, RewritesTheFileSortedWithTheLastOfEachNumberAndOnlyOnce) {
     EXPECT_EQ(readFile(file), cleaned) << "cleaning number " << time;
     EXPECT_EQ(fileNamesIn(dir.path()), Names{"dir"});
   }
+  VekRun listing = runVek({"-d", "dir"}, {.workingDirectory = dir.path()});
+  EXPECT_EQ(listing.status, 0);
+  EXPECT_EQ(listing.err, "");
 }
 
 TEST(Cleaning, ADamagedFileIsLeftAsItWas) {
