@@ -68,13 +68,19 @@ int replaceFile(const char* name, const ContentWriter& writeContents, std::FILE*
     reportError(err, name);
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
+  std::string target = resolved.get();
   // Renaming over a device, a pipe or a socket would put a plain file in its place.
   if (!S_ISREG(original.st_mode)) {
     errno = ENOTSUP;
     reportError(err, name);
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
-  std::string target = resolved.get();
+  // A file its user may not write keeps its contents, although its folder would let it be
+  // replaced.
+  if (access(target.c_str(), W_OK) != 0) {
+    reportError(err, name);
+    return STATUS_CANNOT_OPEN_OUTPUT;
+  }
   std::string folder = folderOf(target);
   std::string temporary = folder + ".vek-XXXXXX";
   int descriptor = mkstemp(temporary.data());

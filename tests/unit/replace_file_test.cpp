@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "main/modes.h"
 #include "support/memory_stream.h"
@@ -65,6 +66,20 @@ TEST(ReplaceFile, AFailedRenameRemovesTheTemporaryFile) {
   EXPECT_EQ(err.text(), errorReport(file, EISDIR));
   EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"dir"});
   EXPECT_EQ(fileNamesIn(file), std::vector<std::string>{"inside"});
+}
+
+TEST(ReplaceFile, AFileThatMayNotBeWrittenIsKept) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "root may write every file";
+  }
+  TempDir dir;
+  fs::path file = dir.write("dir", OLD_CONTENTS);
+  fs::permissions(file, fs::perms::owner_read);
+  MemoryOutput err;
+  EXPECT_EQ(replaceFile(file.c_str(), writeNewContents, err.stream()), STATUS_CANNOT_OPEN_OUTPUT);
+  EXPECT_EQ(err.text(), errorReport(file, EACCES));
+  EXPECT_EQ(readFile(file), OLD_CONTENTS);
+  EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"dir"});
 }
 
 TEST(ReplaceFile, OnlyARegularFileIsReplaced) {
