@@ -1,8 +1,38 @@
-#include <cstdio>
+#include <sys/stat.h>
 
+#include "header/input_file.h"
 #include "main/modes.h"
+#include "report/messages.h"
+#include "write/collect_directory.h"
+#include "write/replace_file.h"
 
-int cleanDirectory(const char*) {
-  std::fputs("vek: this mode is not built yet\n", stderr);
-  return STATUS_USAGE;
+namespace {
+
+// The size of a regular file, else 0.
+std::size_t sizeOf(std::FILE* stream) {
+  struct stat status {};
+  if (fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return 0;
+  }
+  return static_cast<std::size_t>(status.st_size);
+}
+
+} // namespace
+
+int cleanDirectory(const char* directoryName) {
+  Console console;
+  InputFile inputStream = openInput(directoryName);
+  if (!inputStream) {
+    reportError(console.err, directoryName);
+    return STATUS_CANNOT_OPEN_INPUT;
+  }
+  ByteReader input(inputStream.get());
+  DirectoryCollection collection =
+      collectDirectory(input, directoryName, console, sizeOf(inputStream.get()));
+  if (collection.status != STATUS_OK) {
+    return collection.status;
+  }
+  inputStream.reset();
+  return replaceFile(
+      directoryName, [&](std::FILE* out) { return collection.headers.writeTo(out); }, console.err);
 }

@@ -10,6 +10,13 @@ MemoryInput::MemoryInput(std::span<const unsigned char> bytes) {
   stream_ = fmemopen(start, bytes.size(), "rb");
 }
 
+ByteReader& MemoryInput::reader() {
+  if (!reader_) {
+    reader_ = std::make_unique<ByteReader>(stream_);
+  }
+  return *reader_;
+}
+
 MemoryInput::~MemoryInput() {
   std::fclose(stream_);
 }

@@ -3,10 +3,14 @@
 #include <cstddef>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 
-// An input stream over bytes in memory, for running readers without files.
+#include "header/byte_reader.h"
+
+// An input stream over bytes in memory, for running readers without files. The bytes must
+// outlive it.
 class MemoryInput {
 public:
   explicit MemoryInput(std::span<const unsigned char> bytes);
@@ -15,9 +19,12 @@ public:
   MemoryInput& operator=(const MemoryInput&) = delete;
 
   std::FILE* stream() const { return stream_; }
+  // A reader over the stream, made on first use; read through one or the other, not both.
+  ByteReader& reader();
 
 private:
   std::FILE* stream_;
+  std::unique_ptr<ByteReader> reader_;
 };
 
 // An output stream into memory, for running printers without files. Past capacity bytes its

@@ -1,5 +1,7 @@
 #include "support/run_vek.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -39,6 +41,15 @@ fs::path TempDir::write(const std::string& name, const Bytes& bytes) const {
 Bytes readFile(const fs::path& path) {
   std::ifstream stream(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> fileNamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 namespace {
@@ -97,6 +108,13 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
     }
     if (options.timeLimit > 0) {
       alarm(options.timeLimit); // outlives the exec, so a hanging vek is ended
+    }
+    if (options.fileSizeLimit > 0) {
+      // A write past the limit then fails with EFBIG instead of killing the process.
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
+                   static_cast<rlim_t>(options.fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
     }
     execv(program.c_str(), argv.data());
     _exit(127);

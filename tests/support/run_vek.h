@@ -24,6 +24,8 @@ private:
 };
 
 Bytes readFile(const std::filesystem::path& path);
+// The names in a folder, sorted: to see that nothing was left behind.
+std::vector<std::string> fileNamesIn(const std::filesystem::path& folder);
 
 struct VekRun {
   int status = -1; // exit status, or 128 + signal when killed
@@ -39,6 +41,7 @@ struct RunOptions {
   long addressSpaceLimit = 0;           // bytes; 0: none
   std::filesystem::path standardOutput; // empty: captured into VekRun::out
   unsigned timeLimit = 0;               // seconds until SIGALRM ends the run; 0: none
+  long fileSizeLimit = 0;               // bytes a file may be written up to; 0: none
 };
 
 // Runs the built vek with the arguments and waits for it.

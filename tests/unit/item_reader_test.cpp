@@ -1,25 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
-
 #include "header/item_reader.h"
 #include "support/header_builder.h"
+#include "support/memory_stream.h"
 
 namespace {
-
-// A stream over bytes in memory, so the reader can be tested without files.
-struct MemoryInput {
-  explicit MemoryInput(Bytes bytes) : data(std::move(bytes)) {
-    stream =
-        data.empty() ? std::fopen("/dev/null", "rb") : fmemopen(data.data(), data.size(), "rb");
-    reader = std::make_unique<ByteReader>(stream);
-  }
-  ~MemoryInput() { std::fclose(stream); }
-  Bytes data;
-  std::FILE* stream = nullptr;
-  std::unique_ptr<ByteReader> reader;
-};
 
 struct HeaderWalk {
   bool signature = false;
@@ -31,12 +16,12 @@ struct HeaderWalk {
 HeaderWalk walk(const Bytes& bytes) {
   MemoryInput input(bytes);
   HeaderWalk result;
-  result.signature = readSignature(*input.reader);
+  result.signature = readSignature(input.reader());
   if (!result.signature) {
     return result;
   }
   HeaderItem item;
-  while ((result.end = readItem(*input.reader, result.reading, item)) == ItemResult::Item) {
+  while ((result.end = readItem(input.reader(), result.reading, item)) == ItemResult::Item) {
     result.items.push_back(item);
   }
   return result;
@@ -128,8 +113,8 @@ TEST(ItemReader, SignatureFailureTellsTheEndOfTheFileFromAStrayByte) {
   const Case cases[] = {{{}, true}, {{0xAA}, true}, {{0x41, 0xAA}, false}, {{0xAA, 0x41}, false}};
   for (const Case& one : cases) {
     MemoryInput input(one.bytes);
-    EXPECT_FALSE(readSignature(*input.reader));
-    EXPECT_EQ(input.reader->metEndOfFile(), one.metEnd);
+    EXPECT_FALSE(readSignature(input.reader()));
+    EXPECT_EQ(input.reader().metEndOfFile(), one.metEnd);
   }
 }
 

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs every example command shown in the README and the manual page and compares what it
+# prints with what the document shows, so the documents cannot drift from the tool.
+# A command is a line "$ command" in an indented block; the lines after it, at the same
+# indentation, are its standard output and standard error as shown.
+# Usage: check_examples.sh <built vek> <source folder>
+set -euo pipefail
+built=$1 sourceDir=$2
+source "$(dirname "$0")/vek_runs.sh"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# Splits a text into cmd.N and expected.N files under the folder given.
+extractExamples() {
+  awk -v dir="$1" '
+    function finish() { if (n > 0) close(dir "/expected." n); pending = 0 }
+    match($0, /^ +\$ /) {
+      finish(); n++; indent = RLENGTH - 2
+      printf "%s\n", substr($0, RLENGTH + 1) > (dir "/cmd." n); close(dir "/cmd." n)
+      printf "" > (dir "/expected." n); inCommand = 1; next
+    }
+    inCommand && $0 == "" { pending++; next }
+    inCommand && substr($0, 1, indent) ~ /^ *$/ && length($0) > indent {
+      for (; pending > 0; pending--) print "" > (dir "/expected." n)
+      print substr($0, indent + 1) > (dir "/expected." n); next
+    }
+    { inCommand = 0; pending = 0 }
+    END { finish(); print n > (dir "/count") }
+  '
+}
+
+# Runs the examples of one document in order, in one folder laid out as the source tree is.
+checkDocument() {
+  local name=$1 examples=$scratch/$1 work=$scratch/$1-work
+  mkdir -p "$examples" "$work/build"
+  cp -R "$sourceDir/examples" "$work/examples"
+  ln -s "$built" "$work/build/vek"
+  extractExamples "$examples"
+  local count
+  count=$(cat "$examples/count")
+  [ "$count" -gt 0 ] || fail "$name shows no example commands"
+  for ((i = 1; i <= count; i++)); do
+    (cd "$work" && TZ=UTC LC_ALL=C bash -c "$(cat "$examples/cmd.$i")" </dev/null \
+      >"$examples/actual.$i" 2>&1) || true
+    # Trailing line ends do not show in a document, so they do not count.
+    if [ "$(cat "$examples/expected.$i")" != "$(cat "$examples/actual.$i")" ]; then
+      fail "$name: \$ $(cat "$examples/cmd.$i") prints otherwise than shown:
+$(diff "$examples/expected.$i" "$examples/actual.$i")"
+    fi
+  done
+}
+
+checkDocument README <"$sourceDir/README.md"
