@@ -7,10 +7,10 @@
 
 namespace {
 
+// The whole value with its zero byte: the field then reads as the item's text, and the copy
+// needs no search for the text's end.
 void copyText(LineText& field, const HeaderItem& item) {
-  std::string_view text = item.text();
-  std::memcpy(field.data(), text.data(), text.size());
-  field[text.size()] = '\0';
+  std::memcpy(field.data(), item.value.data(), item.length + 1);
 }
 
 // Later items of a header replace earlier ones, except the two that only fill an empty field.
