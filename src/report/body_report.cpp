@@ -54,12 +54,13 @@ void BodyDisplay::finish() {
 }
 
 void sumAndStrip(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
-  // A wider sum per block keeps the loop free of 16-bit wraps; only the low 16 bits count.
-  std::uint32_t sum = bodySum;
+  // The 16-bit sum wraps as the checksum does; in 16-bit lanes the loop vectorizes twice as wide
+  // as with a wider sum.
+  std::uint16_t sum = bodySum;
   for (unsigned char byte : block) {
     sum += byte;
   }
-  bodySum = static_cast<std::uint16_t>(sum);
+  bodySum = sum;
   if (strip) {
     for (unsigned char& byte : block) {
       byte &= 0x7F;
