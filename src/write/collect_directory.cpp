@@ -1,5 +1,6 @@
 #include "write/collect_directory.h"
 
+#include <iterator>
 #include <new>
 
 #include "header/item_catalogue.h"
@@ -21,9 +22,10 @@ CollectedHeader collectItems(ByteReader& input, std::vector<unsigned char>& stor
                              HeaderItem& item) {
   CollectedHeader header;
   while ((header.end = readItem(input, header.reading, item)) == ItemResult::Item) {
-    store.push_back(static_cast<unsigned char>(item.number & 0xFF));
-    store.push_back(static_cast<unsigned char>(item.number >> 8));
-    store.push_back(item.length);
+    // One append for the opening bytes and one for the value, each a single copy.
+    const unsigned char opening[] = {static_cast<unsigned char>(item.number & 0xFF),
+                                     static_cast<unsigned char>(item.number >> 8), item.length};
+    store.insert(store.end(), std::begin(opening), std::end(opening));
     store.insert(store.end(), item.value.begin(), item.value.begin() + item.length);
     if (item.number == ID_FILE_NUMBER) {
       header.fileNumber = item.integer;

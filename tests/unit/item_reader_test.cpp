@@ -105,6 +105,34 @@ TEST(ItemReader, LongValuesHaveIntegerZero) {
   EXPECT_EQ(result.items[1].integer, 0u);
 }
 
+// Items are taken straight from the reader's buffer when it holds them whole and byte by byte
+// where they run past it: a header longer than any buffer, of items of every length, reads the
+// same either way.
+TEST(ItemReader, ItemsAcrossBufferRefillsReadAsAnyOther) {
+  std::vector<Bytes> items;
+  std::uint32_t expectedSum = 0xFF;
+  for (int i = 0; i < 6000; ++i) {
+    Bytes value(i % 256, static_cast<unsigned char>(i * 7));
+    std::uint16_t number = 0x0100 + (i % 512);
+    items.push_back(item(number, value));
+    expectedSum += (number & 0xFF) + (number >> 8) + value.size() + sum16(value);
+  }
+  HeaderWalk result = walk(header(items));
+  ASSERT_EQ(result.items.size(), items.size() + 1); // and the Header-checksum item
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const HeaderItem& read = result.items[i];
+    ASSERT_EQ(read.number, 0x0100 + (i % 512)) << i;
+    ASSERT_EQ(read.length, i % 256) << i;
+    Bytes value(read.value.begin(), read.value.begin() + read.length);
+    ASSERT_EQ(value, Bytes(i % 256, static_cast<unsigned char>(i * 7))) << i;
+    ASSERT_EQ(read.value[read.length], 0) << i;
+    ASSERT_EQ(read.integer, read.length <= 4 ? itemInteger(read.bytes()) : 0u) << i;
+  }
+  EXPECT_EQ(result.end, ItemResult::Terminator);
+  EXPECT_EQ(result.reading.headerSum, static_cast<std::uint16_t>(expectedSum + 0x0A + 2));
+  EXPECT_TRUE(result.reading.passes());
+}
+
 TEST(ItemReader, SignatureFailureTellsTheEndOfTheFileFromAStrayByte) {
   struct Case {
     Bytes bytes;
