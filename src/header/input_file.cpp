@@ -46,6 +46,8 @@ InputFile openInput(const char* name) {
   if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     return giveUp(descriptor);
   }
+  // Every mode reads its input from front to back; a cold file then comes in larger read-aheads.
+  posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
   InputFile file(fdopen(descriptor, "rb"));
   if (!file) {
     return giveUp(descriptor);
