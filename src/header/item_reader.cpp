@@ -27,7 +27,7 @@ ItemOpening takeOpening(const unsigned char* bytes, HeaderReading& reading) {
 // The value's integer: its first four bytes with those past its length masked off (bytes of the
 // array, so always there), as a loop over the length would mispredict its end for most items.
 std::uint32_t integerOf(const HeaderItem& item, std::size_t length) {
-  constexpr std::uint32_t LOW_BYTES[5] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF};
+  static constexpr std::uint32_t LOW_BYTES[5] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF};
   std::uint32_t firstFour = itemInteger(std::span(item.value).first(4));
   return length <= 4 ? firstFour & LOW_BYTES[length] : 0;
 }
