@@ -5,9 +5,8 @@
 
 int listDirectory(const char* directoryName) {
   Console console;
-  InputFile file = openInput(directoryName);
+  InputFile file = openInputReporting(directoryName, console.err);
   if (!file) {
-    reportError(console.err, directoryName);
     return STATUS_CANNOT_OPEN_INPUT;
   }
   ByteReader input(file.get());

@@ -9,9 +9,8 @@ int listFiles(std::span<char* const> names) {
   Listing listing;
   int failures = 0;
   for (const char* name : names) {
-    InputFile file = openInput(name);
+    InputFile file = openInputReporting(name, console.err);
     if (!file) {
-      reportError(console.err, name);
       ++failures;
       continue;
     }

@@ -23,3 +23,11 @@ void warnHeaderChecksum(std::FILE* err, const char* name, std::uint16_t headerSu
 void warnWriteError(std::FILE* err, const char* name) {
   std::fprintf(err, "Warning: write error in %s (disk full?)\n", name);
 }
+
+InputFile openInputReporting(const char* name, std::FILE* err) {
+  InputFile file = openInput(name);
+  if (!file) {
+    reportError(err, name);
+  }
+  return file;
+}

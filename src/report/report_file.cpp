@@ -6,9 +6,8 @@
 int reportFile(const char* inputName, const char* outputName, bool suppress, bool headerOnly,
                bool strip) {
   Console console;
-  InputFile input = openInput(inputName);
+  InputFile input = openInputReporting(inputName, console.err);
   if (!input) {
-    reportError(console.err, inputName);
     return STATUS_CANNOT_OPEN_INPUT;
   }
   OutputOpener openOutput = [&](const char* name) -> std::FILE* {

@@ -23,9 +23,8 @@ void removeOutput(std::FILE* output, const char* outputName) {
 
 int addHeader(const char* inputName, const char* outputName) {
   Console console;
-  InputFile input = openInput(inputName);
+  InputFile input = openInputReporting(inputName, console.err);
   if (!input) {
-    reportError(console.err, inputName);
     return STATUS_CANNOT_OPEN_INPUT;
   }
   // Opening the output would empty the input before it was copied.

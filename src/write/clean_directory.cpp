@@ -21,9 +21,8 @@ std::size_t sizeOf(std::FILE* stream) {
 
 int cleanDirectory(const char* directoryName) {
   Console console;
-  InputFile inputStream = openInput(directoryName);
+  InputFile inputStream = openInputReporting(directoryName, console.err);
   if (!inputStream) {
-    reportError(console.err, directoryName);
     return STATUS_CANNOT_OPEN_INPUT;
   }
   ByteReader input(inputStream.get());

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every example command shown in the README and the manual page and compares what it
-# prints with what the document shows, so the documents cannot drift from the tool.
+# Runs every example command shown in the README and the manual page and compares
+# what it prints with what the document shows, so the documents cannot drift from the tool.
 # A command is a line "$ command" in an indented block; the lines after it, at the same
 # indentation, are its standard output and standard error as shown.
 # Usage: check_examples.sh <built vek> <source folder>
@@ -33,16 +33,20 @@ extractExamples() {
 # Runs the examples of one document in order, in one folder laid out as the source tree is.
 checkDocument() {
   local name=$1 examples=$scratch/$1 work=$scratch/$1-work
-  mkdir -p "$examples" "$work/build"
+  mkdir -p "$examples" "$work/build" "$work/bin"
   cp -R "$sourceDir/examples" "$work/examples"
+  # The README runs the build's ./build/vek, the manual an installed vek.
   ln -s "$built" "$work/build/vek"
+  ln -s "$built" "$work/bin/vek"
   extractExamples "$examples"
   local count
   count=$(cat "$examples/count")
   [ "$count" -gt 0 ] || fail "$name shows no example commands"
   for ((i = 1; i <= count; i++)); do
-    (cd "$work" && TZ=UTC LC_ALL=C bash -c "$(cat "$examples/cmd.$i")" </dev/null \
-      >"$examples/actual.$i" 2>&1) || true
+    # On a terminal, as a user runs it: standard output goes out line by line between the
+    # messages, and no line end is turned into a carriage return and a line feed.
+    (cd "$work" && PATH="$work/bin:$PATH" TZ=UTC LC_ALL=C script -qec "stty -onlcr; $(cat "$examples/cmd.$i")" \
+      /dev/null </dev/null >"$examples/actual.$i" 2>&1) || true
     # Trailing line ends do not show in a document, so they do not count.
     if [ "$(cat "$examples/expected.$i")" != "$(cat "$examples/actual.$i")" ]; then
       fail "$name: \$ $(cat "$examples/cmd.$i") prints otherwise than shown:
@@ -52,3 +56,8 @@ $(diff "$examples/expected.$i" "$examples/actual.$i")"
 }
 
 checkDocument README <"$sourceDir/README.md"
+# The manual's examples are its .EX blocks; written out indented, with the roff escapes they
+# use turned back into the characters they stand for.
+awk '/^\.EX/ { inside = 1; next } /^\.EE/ { inside = 0; print "."; next }
+     { print (inside ? "    " $0 : ".") }' "$sourceDir/man/vek.1" |
+  sed -e 's/\\-/-/g' -e "s/\\\\(aq/'/g" -e 's/\\e/\\/g' | checkDocument manual
