@@ -9,6 +9,7 @@ constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 } // namespace
 
 ByteReader::ByteReader(std::FILE* stream)
+    // Not cleared first: only bytes that a read has filled are ever handed out.
     : stream_(stream), buffer_(std::make_unique_for_overwrite<unsigned char[]>(READ_BLOCK_SIZE)) {}
 
 bool ByteReader::refill() {

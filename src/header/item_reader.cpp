@@ -47,7 +47,8 @@ std::uint16_t valueSum(const HeaderItem& item, std::size_t length) {
 
 // Finishes an item whose value is in place: its zero byte, its integer, its part of the sum. The
 // number and length come from the opening, not from item: each byte stored into the value could
-// alias item's fields and would make the compiler read them back.
+// alias item's fields and would make the compiler read them back. Inline, since both ways of
+// reading take it and the usual one should not pay a call.
 inline void takeValue(ItemOpening opening, HeaderReading& reading, HeaderItem& item) {
   item.number = opening.number;
   item.length = static_cast<std::uint8_t>(opening.length);
