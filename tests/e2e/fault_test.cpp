@@ -103,6 +103,8 @@ TEST(Faults, AFileThatIsNoFileIsRefusedWithoutWaitingInEveryMode) {
       // The header is filled in by going back over it, which a FIFO cannot do; and one that no
       // one reads would take only a part of the body before the writing waited for ever.
       {{"-a", "data", "fifo"}, 4, "", "fifo: Illegal seek\n"},
+      // Two names of one device are one file, refused before it is opened for writing.
+      {{"-a", "/dev/null", "/dev/null"}, 4, "", "/dev/null: input and output are the same file\n"},
   };
   for (const Case& one : cases) {
     VekRun run = runVek(one.arguments,

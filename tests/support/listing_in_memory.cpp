@@ -21,8 +21,8 @@ InMemoryRun finished(int status, MemoryOutput& out, MemoryOutput& err) {
   return run;
 }
 
-// Reads the characters of text from at on while each one passes test; false when fewer than
-// count did.
+// Takes count characters of text from at on; false when the text ends first or one of them fails
+// test.
 template <typename Test>
 bool take(std::string_view text, std::size_t& at, std::size_t count, Test test) {
   for (std::size_t end = at + count; at < end; ++at) {
@@ -33,11 +33,11 @@ bool take(std::string_view text, std::size_t& at, std::size_t count, Test test) 
   return true;
 }
 
-bool isLowerHex(unsigned char character) {
-  return std::isdigit(character) || (character >= 'a' && character <= 'f');
-}
 bool isDigit(unsigned char character) {
   return std::isdigit(character) != 0;
+}
+bool isLowerHex(unsigned char character) {
+  return isDigit(character) || (character >= 'a' && character <= 'f');
 }
 bool isNotZero(unsigned char character) {
   return character != 0;
@@ -135,7 +135,8 @@ InMemoryRun listFileInMemory(std::span<const unsigned char> file) {
   Listing listing;
   bool listed =
       listFileHeader(input.reader(), MEMORY_INPUT_NAME, listing, {out.stream(), err.stream()});
-  return finished(listed ? 0 : 1, out, err);
+  int failures = listed ? 0 : 1;
+  return finished(failures, out, err);
 }
 
 InMemoryRun listDirectoryInMemory(std::span<const unsigned char> directory) {
