@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/header_builder.h"
@@ -11,6 +12,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_view_literals;
 
 // The report's first byte: bit 0 -s, bit 1 -h, bit 2 -7, bit 3 copy; the high nibble picks the
 // output of a copy (0 takes all, 1 cannot be opened, n > 1 fills up after (n - 2) * 16 bytes).
@@ -24,13 +26,17 @@ enum : unsigned char {
   FULL_AFTER_16 = 0x30,
 };
 
-void writeSeed(const fs::path& folder, const std::string& name, unsigned char choice,
-               const Bytes& file) {
+void writeSeed(const fs::path& folder, const std::string& name, const Bytes& contents) {
   fs::create_directories(folder);
   std::ofstream stream(folder / name, std::ios::binary | std::ios::trunc);
-  stream.put(static_cast<char>(choice));
-  stream.write(reinterpret_cast<const char*>(file.data()),
-               static_cast<std::streamsize>(file.size()));
+  stream.write(reinterpret_cast<const char*>(contents.data()),
+               static_cast<std::streamsize>(contents.size()));
+}
+
+// A report seed: the choice byte, then the file.
+void writeSeed(const fs::path& folder, const std::string& name, unsigned char choice,
+               const Bytes& file) {
+  writeSeed(folder, name, concat({{choice}, file}));
 }
 
 Bytes sampleFile() {
@@ -68,6 +74,91 @@ void writeReportSeeds(const fs::path& folder) {
   writeSeed(folder, "no-signature", DISPLAY, bytesOf("plain text"));
 }
 
+// A header as a ground station keeps it in its directory file.
+Bytes directoryHeader(std::uint32_t fileNumber, std::uint32_t uploadTime, std::string_view title,
+                      Checksum checksum = Checksum::Correct) {
+  return header({intItem(1, fileNumber, 4), textItem(2, "FILE.TXT"), intItem(4, 1500, 4),
+                 intItem(5, 0x27000000, 4), intItem(8, 0, 1), textItem(16, "G4KLX"),
+                 textItem(17, "G0ABC"), intItem(18, uploadTime, 4), textItem(20, "ALL"),
+                 textItem(34, title)},
+                checksum);
+}
+
+Bytes withoutLast(const Bytes& bytes, std::size_t count) {
+  return Bytes(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(count));
+}
+
+void writeListingSeeds(const fs::path& folder) {
+  writeSeed(folder, "hello", sampleFile());
+  Bytes good = concat({directoryHeader(0x10, 0x28000000, "first"),
+                       directoryHeader(0x11, 0x90000000, "after 2038"),
+                       directoryHeader(0x12, 0, "no upload time")});
+  writeSeed(folder, "directory", good);
+  writeSeed(folder, "bad-checksum-in-the-middle",
+            concat({directoryHeader(1, 0x28000000, "one"),
+                    directoryHeader(2, 0x29000000, "bad", Checksum::Wrong),
+                    directoryHeader(3, 0x27000000, "three")}));
+  writeSeed(folder, "lone-aa-at-the-end", concat({good, {0xAA}}));
+  writeSeed(folder, "stray-byte-at-the-end", concat({good, {0x41}}));
+  writeSeed(folder, "title-with-line-ends",
+            header({intItem(1, 7, 4), intItem(4, 12345678, 4), textItem(20, "ABCDEFGHIJKLMNO"),
+                    textItem(34, "two\nlines\n"), textItem(38, "user")}));
+  writeSeed(folder, "no-checksum", header({intItem(1, 7, 4)}, Checksum::Missing));
+}
+
+void writeCleaningSeeds(const fs::path& folder) {
+  writeSeed(folder, "duplicates",
+            concat({directoryHeader(7, 1, "first"), directoryHeader(3, 2, ""),
+                    directoryHeader(7, 3, "second")}));
+  writeSeed(folder, "dropped",
+            concat({directoryHeader(0, 1, "zero"), header({textItem(34, "no number")}),
+                    header({item(1, {1, 0, 0, 0, 0}), textItem(34, "long number")}),
+                    directoryHeader(5, 1, "kept")}));
+  writeSeed(folder, "unsigned-order",
+            concat({directoryHeader(0xFFFFFFFF, 1, ""), directoryHeader(0x80000000, 1, ""),
+                    directoryHeader(0x7FFFFFFF, 1, ""), directoryHeader(0xFFFFFFFF, 2, "later")}));
+  std::vector<Bytes> longItems = {intItem(1, 9, 4)};
+  for (std::uint16_t number = 34; number < 44; ++number) {
+    longItems.push_back(item(number, Bytes(255, static_cast<unsigned char>('A' + number % 26))));
+  }
+  writeSeed(folder, "longer-than-2048", concat({header(longItems), directoryHeader(2, 1, "")}));
+  writeSeed(folder, "bad-checksum-in-the-middle",
+            concat({directoryHeader(2, 1, ""), directoryHeader(1, 1, "", Checksum::Wrong),
+                    directoryHeader(3, 1, "")}));
+  writeSeed(folder, "lone-aa-at-the-end", concat({directoryHeader(2, 1, ""), {0xAA}}));
+  writeSeed(folder, "stray-byte-at-the-end", concat({directoryHeader(2, 1, ""), {0x41}}));
+  // The terminator's zero bytes add nothing to the sum, so a header without it still passes.
+  writeSeed(folder, "cut-short-yet-passing",
+            concat({directoryHeader(9, 1, ""), withoutLast(directoryHeader(4, 1, ""), 3)}));
+}
+
+// A creation seed: the name choice, the creation time, the answers' length, the answers, the body.
+Bytes creationSeed(bool longName, std::uint32_t createTime, std::string_view answers,
+                   const Bytes& body) {
+  Bytes seed = {static_cast<unsigned char>(longName ? 1 : 0)};
+  for (int shift = 0; shift < 32; shift += 8) {
+    seed.push_back(static_cast<unsigned char>(createTime >> shift));
+  }
+  seed.push_back(static_cast<unsigned char>(answers.size() & 0xFF));
+  seed.push_back(static_cast<unsigned char>(answers.size() >> 8));
+  return concat({seed, bytesOf(answers), body});
+}
+
+void writeCreationSeeds(const fs::path& folder) {
+  Bytes hello = bytesOf("Hello\r\n");
+  writeSeed(folder, "empty-answers", creationSeed(false, 0x28000000, "\n\n\n\n\n\n\n\n\n", hello));
+  writeSeed(folder, "no-answers-no-body", creationSeed(false, 0, "", {}));
+  writeSeed(folder, "every-answer",
+            creationSeed(false, 0x90000000, "0\nG4ABC\nALL\n1\n\nB\nQST42\nNet tonight\nnet, qst\n",
+                         hello));
+  writeSeed(folder, "both-descriptions",
+            creationSeed(false, 1, "-1\n\n\n\n255\n\n\n\n\na file\narczip\n", hello));
+  writeSeed(folder, "numbers-and-line-ends",
+            creationSeed(true, 2, "   +42xyz\r\nG4\0ABC\r\r\n\n-1\n300\nPB\n"sv, hello));
+  std::string longTitle = "\n\n\n\n\n\n\n" + std::string(300, 'T') + "\n\n";
+  writeSeed(folder, "long-title", creationSeed(false, 3, longTitle, Bytes(5000, 0xC1)));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +166,10 @@ int main(int argc, char** argv) {
     std::fputs("usage: make_seeds <corpus folder>\n", stderr);
     return 1;
   }
-  writeReportSeeds(fs::path(argv[1]) / "report");
+  fs::path corpus = argv[1];
+  writeReportSeeds(corpus / "report");
+  writeListingSeeds(corpus / "listing");
+  writeCleaningSeeds(corpus / "cleaning");
+  writeCreationSeeds(corpus / "creation");
   return 0;
 }

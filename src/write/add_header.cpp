@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <ctime>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "header/input_file.h"
 #include "main/modes.h"
@@ -35,6 +36,13 @@ int addHeader(const char* inputName, const char* outputName) {
   std::FILE* output = std::fopen(outputName, "w+b");
   if (output == nullptr) {
     reportError(console.err, outputName);
+    return STATUS_CANNOT_OPEN_OUTPUT;
+  }
+  // The header is completed by going back over it, which a pipe cannot do; a FIFO that nobody
+  // reads would also stop the body copy for ever once it is full.
+  if (lseek(fileno(output), 0, SEEK_CUR) < 0) {
+    reportError(console.err, outputName);
+    std::fclose(output);
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
   // Header times are unsigned 32-bit seconds, which reach 2106.

@@ -296,13 +296,16 @@ TEST(Creation, RefusalsLeaveTheFilesAlone) {
 }
 
 TEST(Creation, WriteFailureIsWarnedAndFails) {
-  TempDir dir;
-  dir.write("data", bytesOf("x"));
-  VekRun run =
-      runVek({"-a", "data", "/dev/full"}, {.workingDirectory = dir.path(), .closedInput = true});
-  EXPECT_EQ(run.status, 6);
-  EXPECT_EQ(run.out, NINE_PROMPTS);
-  EXPECT_EQ(run.err, "Warning: write error in /dev/full (disk full?)\n");
+  // A small body fails only when the header is filled in; a large one during the copy.
+  for (const Bytes& body : {bytesOf("x"), Bytes(200000, 'x')}) {
+    TempDir dir;
+    dir.write("data", body);
+    VekRun run =
+        runVek({"-a", "data", "/dev/full"}, {.workingDirectory = dir.path(), .closedInput = true});
+    EXPECT_EQ(run.status, 6) << body.size();
+    EXPECT_EQ(run.out, NINE_PROMPTS);
+    EXPECT_EQ(run.err, "Warning: write error in /dev/full (disk full?)\n");
+  }
 }
 
 TEST(Creation, FileBeyondA32BitSizeIsRefusedAndLeavesNoOutput) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "support/run_vek.h"
 
@@ -63,48 +65,82 @@ TEST(Faults, StandardOutputOnAFullDeviceFailsTheRun) {
   }
 }
 
-TEST(Faults, AnInputThatIsNotAFileIsRefusedWithoutWaiting) {
+const std::string HEADING = " File_ID Ty Length To          From      Date/Time Title\n";
+const std::string NINE_PROMPTS = "File-type: Source: Destination: Priority: Compression-type: "
+                                 "BBS-Message-Type: Bulletin-ID: Title: Keywords: ";
+
+TEST(Faults, AFileThatIsNoFileIsRefusedWithoutWaitingInEveryMode) {
   TempDir dir;
   fs::create_directory(dir.file("folder"));
   ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  dir.write("data", Bytes(200000, 'x')); // more than a FIFO holds
+  const std::string isFolder = "folder: Is a directory\n";
+  // Opening a FIFO that no one writes to would wait for ever.
+  const std::string isFifo = "fifo: Operation not supported\n";
   struct Case {
-    std::string name;
+    std::vector<std::string> arguments;
     int status;
+    std::string out;
     std::string err;
   };
   const Case cases[] = {
-      {"folder", 2, "folder: Is a directory\n"},
-      // Opening a FIFO that no one writes to would wait for ever.
-      {"fifo", 2, "fifo: Operation not supported\n"},
+      {{"folder", "out"}, 2, "", isFolder},
+      {{"fifo", "out"}, 2, "", isFifo},
       // A character device is read like a file.
-      {"/dev/null", 3, "/dev/null: no Pacsat File Header\n"},
+      {{"/dev/null", "out"}, 3, "", "/dev/null: no Pacsat File Header\n"},
+      {{"-t", "folder", "fifo", "/dev/null"},
+       3,
+       HEADING,
+       isFolder + isFifo + "/dev/null: no Pacsat File Header\n"},
+      {{"-d", "folder"}, 2, "", isFolder},
+      {{"-d", "fifo"}, 2, "", isFifo},
+      {{"-d", "/dev/null"}, 0, HEADING, ""},
+      {{"-c", "folder"}, 2, "", isFolder},
+      {{"-c", "fifo"}, 2, "", isFifo},
+      {{"-a", "folder", "out"}, 2, "", isFolder},
+      {{"-a", "fifo", "out"}, 2, "", isFifo},
+      {{"-a", "data", "folder"}, 4, "", isFolder},
+      // The header is filled in by going back over it, which a FIFO cannot do; and one that no
+      // one reads would take only a part of the body before the writing waited for ever.
+      {{"-a", "data", "fifo"}, 4, "", "fifo: Illegal seek\n"},
+      // Two names of one device are one file, refused before it is opened for writing.
+      {{"-a", "/dev/null", "/dev/null"}, 4, "", "/dev/null: input and output are the same file\n"},
   };
   for (const Case& one : cases) {
-    VekRun run = runVek({one.name, "out"}, {.workingDirectory = dir.path(), .timeLimit = 10});
-    EXPECT_EQ(run.status, one.status) << one.name;
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, one.err);
-    EXPECT_FALSE(fs::exists(dir.file("out")));
+    VekRun run = runVek(one.arguments,
+                        {.workingDirectory = dir.path(), .closedInput = true, .timeLimit = 10});
+    std::string arguments = testing::PrintToString(one.arguments);
+    EXPECT_EQ(run.status, one.status) << arguments;
+    EXPECT_EQ(run.out, one.out) << arguments;
+    EXPECT_EQ(run.err, one.err) << arguments;
+    EXPECT_EQ(fileNamesIn(dir.path()), (std::vector<std::string>{"data", "fifo", "folder"}));
+    EXPECT_TRUE(fs::is_empty(dir.file("folder")));
   }
+}
+
+struct UnusualName {
+  std::string onDisk;   // the file's name
+  std::string argument; // as given to vek
+  std::string output;   // a name for an output file
+};
+
+// A blank, a leading '-' (which only a path keeps from reading as options) and bytes outside
+// ASCII that are no UTF-8.
+std::vector<UnusualName> unusualNames() {
+  return {
+      {"with blank.pfh", "with blank.pfh", "out put"},
+      {"-x", "./-x", "-out"},
+      {"\xC3\xA9t\xE9 \xFF.pfh", "\xC3\xA9t\xE9 \xFF.pfh", "\xE2\x82\xAC"},
+  };
 }
 
 TEST(Faults, UnusualFileNamesAreTakenAsTheyAre) {
   Bytes body = bytesOf("body");
   Bytes damaged = fileWithBody(body);
   damaged.back() = 'Y'; // draws the body checksum warning, which names the input
-  struct Case {
-    std::string input;    // as written on disk
-    std::string argument; // as given to vek
-    std::string output;
-  };
-  const Case cases[] = {
-      {"with blank.pfh", "with blank.pfh", "out put"},
-      {"-x", "./-x", "-out"},
-      {"\xC3\xA9t\xE9 \xFF.pfh", "\xC3\xA9t\xE9 \xFF.pfh", "\xE2\x82\xAC"},
-  };
-  for (const Case& one : cases) {
+  for (const UnusualName& one : unusualNames()) {
     TempDir dir;
-    dir.write(one.input, damaged);
+    dir.write(one.onDisk, damaged);
     std::string warning = "Warning: " + one.argument + ": body checksum error (018e)\n";
     VekRun shown = runVek({"-s", one.argument}, {.workingDirectory = dir.path()});
     EXPECT_EQ(shown.status, 0) << one.argument;
@@ -116,6 +152,83 @@ TEST(Faults, UnusualFileNamesAreTakenAsTheyAre) {
     EXPECT_EQ(copied.err, warning);
     EXPECT_EQ(readFile(dir.file(one.output)), bytesOf("bodY"));
   }
+}
+
+// The warning for a header made with Checksum::Wrong: the sum takes every byte but the two of
+// the checksum item's value.
+std::string checksumWarning(const std::string& name, const std::vector<Bytes>& items) {
+  char text[32];
+  std::snprintf(text, sizeof text, "(%04x)\n",
+                static_cast<unsigned>(
+                    static_cast<std::uint16_t>(sum16(header(items, Checksum::Missing)) + 10 + 2)));
+  return "Warning: " + name + ": header checksum error " + text;
+}
+
+TEST(Faults, UnusualFileNamesAreTakenAsTheyAreInTheOtherModes) {
+  const std::vector<Bytes> damagedItems = {intItem(1, 1, 4)};
+  const Bytes directory = concat(
+      {header({intItem(1, 2, 4), textItem(34, "T")}), header(damagedItems, Checksum::Wrong)});
+  const std::string line = "00000002 00      0" + std::string(23, ' ') + "???\?/???? T\n";
+  const Bytes sound = concat({header({intItem(1, 2, 4)}), header({intItem(1, 1, 4)})});
+  for (const UnusualName& one : unusualNames()) {
+    TempDir dir;
+    dir.write(one.onDisk, directory);
+    dir.write("-y", directory);
+    std::string warning = checksumWarning(one.argument, damagedItems);
+
+    // After the first name, a leading '-' no longer opens options.
+    VekRun files = runVek({"-t", one.argument, "-y"}, {.workingDirectory = dir.path()});
+    EXPECT_EQ(files.status, 0) << one.argument;
+    EXPECT_EQ(files.out, HEADING + line + line);
+    EXPECT_EQ(files.err, "");
+
+    VekRun listed = runVek({"-d", one.argument}, {.workingDirectory = dir.path()});
+    EXPECT_EQ(listed.status, 0) << one.argument;
+    EXPECT_EQ(listed.out, HEADING + line);
+    EXPECT_EQ(listed.err, warning);
+
+    VekRun refused = runVek({"-c", one.argument}, {.workingDirectory = dir.path()});
+    EXPECT_EQ(refused.status, 3) << one.argument;
+    EXPECT_EQ(refused.err, warning);
+    EXPECT_EQ(readFile(dir.file(one.onDisk)), directory);
+
+    VekRun created = runVek({"-a", one.argument, one.output},
+                            {.workingDirectory = dir.path(), .closedInput = true});
+    EXPECT_EQ(created.status, 0) << one.argument;
+    EXPECT_EQ(created.out, NINE_PROMPTS);
+    EXPECT_EQ(created.err, "");
+    Bytes file = readFile(dir.file(one.output));
+    Bytes userFilename = textItem(38, one.argument);
+    EXPECT_NE(std::search(file.begin(), file.end(), userFilename.begin(), userFilename.end()),
+              file.end());
+    EXPECT_TRUE(file.size() > directory.size() &&
+                std::equal(directory.rbegin(), directory.rend(), file.rbegin()));
+
+    dir.write(one.onDisk, sound);
+    VekRun cleaned = runVek({"-c", one.argument}, {.workingDirectory = dir.path()});
+    EXPECT_EQ(cleaned.status, 0) << one.argument;
+    EXPECT_EQ(cleaned.err, "");
+    EXPECT_EQ(readFile(dir.file(one.onDisk)),
+              concat({header({intItem(1, 1, 4)}), header({intItem(1, 2, 4)})}));
+    std::vector<std::string> names = {"-y", one.onDisk, one.output};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(fileNamesIn(dir.path()), names);
+  }
+}
+
+TEST(Faults, ACreationTooLargeForItsHeaderLeavesADeviceNamedAsTheOutput) {
+  TempDir dir;
+  // The device of /dev/null under the test's own folder, so that a wrong removal hits only that.
+  if (mknod(dir.file("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "this user may not make device files";
+  }
+  // Sparse, so no disk space is used: with the 138-byte header it is one byte too long.
+  fs::resize_file(dir.write("hello", {}), 0xFFFFFFFFull - 137);
+  VekRun run =
+      runVek({"-a", "hello", "null"}, {.workingDirectory = dir.path(), .closedInput = true});
+  EXPECT_EQ(run.status, 7);
+  EXPECT_EQ(run.err, "hello: too large for a Pacsat File Header\n");
+  EXPECT_TRUE(fs::is_character_file(dir.file("null")));
 }
 
 TEST(Faults, DashesAfterTheOptionsAreFileNames) {

@@ -1,6 +1,7 @@
-// Damaged versions of one good file through every mode: every prefix and many single-byte
-// changes. The full sweep runs in process on memory streams; a sample runs the binary too and
-// must give exactly what the same code gave in process.
+// Damaged versions of good files through every mode: every prefix and many single-byte changes
+// of a header-plus-body file through the report and -t, and of a directory file through -d and
+// -c. The full sweep runs in process on memory streams; a sample runs the binary too and must
+// give exactly what the same code gave in process.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 
 #include "header/item_catalogue.h"
 #include "main/modes.h"
+#include "support/cleaning_in_memory.h"
+#include "support/listing_in_memory.h"
 #include "support/report_in_memory.h"
 #include "support/run_vek.h"
 
@@ -23,6 +26,17 @@ Bytes goodFile() {
                          intItem(9, sum16(body), 2), item(0x0C, {1, 2}), textItem(0x22, "Title"),
                          intItem(0x19, 1, 1)}),
                  body});
+}
+
+// A few headers as a directory file holds them: two that share a number, one with a time, a
+// source and a destination between them, then one numbered 0 and one without a number. Prefixes
+// that end between headers are whole directory files.
+Bytes goodDirectory() {
+  return concat({header({intItem(1, 7, 4), textItem(34, "first")}),
+                 header({intItem(1, 3, 4), intItem(18, 0x28000000, 4), textItem(16, "G0ABC"),
+                         textItem(20, "ALL")}),
+                 header({intItem(1, 7, 4), textItem(34, "second")}), header({intItem(1, 0, 4)}),
+                 header({textItem(34, "no number")})});
 }
 
 // Every prefix, shortest first, then every byte changed in a few ways.
@@ -46,15 +60,27 @@ std::vector<Bytes> damagedVersions(const Bytes& good) {
   return versions;
 }
 
-// One way of running a mode. The binary gets arguments; the input is always MEMORY_INPUT_NAME
-// and an output MEMORY_OUTPUT_NAME, so that its messages read as the in-process ones.
+// What is wrong with a run of a file beyond its status and messages; none when nothing is.
+using RunProblem = std::function<std::optional<std::string>(const Bytes& file, const InMemoryRun&)>;
+
+// One way of running a mode on the damaged versions of a good file. The binary gets arguments;
+// the input is always MEMORY_INPUT_NAME and an output MEMORY_OUTPUT_NAME, so that its messages
+// read as the in-process ones.
 struct SweepMode {
   std::string name;
+  Bytes good;
   std::vector<std::string> arguments; // empty: a fault that only the in-process run can stage
   std::function<InMemoryRun(const Bytes& file)> runInProcess;
   std::vector<int> statuses;
   std::vector<std::string> messages; // patterns of the lines on standard error
+  RunProblem problem;                // may be empty
+  bool rewritesInput = false;        // what it writes replaces the input file
 };
+
+// Listings must have the listing's shape, with a Hightime line only at the normal end of -d.
+std::optional<std::string> listingProblem(const Bytes&, const InMemoryRun& run) {
+  return listingShapeProblem(run.out, run.status == STATUS_OK);
+}
 
 std::vector<SweepMode> sweepModes() {
   struct Switches {
@@ -78,6 +104,7 @@ std::vector<SweepMode> sweepModes() {
       }
       ReportSwitches switches = set.switches;
       modes.push_back({testing::PrintToString(arguments),
+                       goodFile(),
                        arguments,
                        [switches, copy](const Bytes& file) {
                          return reportInMemory(file, switches, {.copy = copy});
@@ -90,15 +117,40 @@ std::vector<SweepMode> sweepModes() {
     return [plan](const Bytes& file) { return reportInMemory(file, {}, plan); };
   };
   modes.push_back({"copy to an output that fills up",
+                   goodFile(),
                    {},
                    copyWith({.copy = true, .capacity = 8}),
                    {STATUS_OK, STATUS_BAD_HEADER, STATUS_WRITE_FAILED},
                    reportMessages()});
   modes.push_back({"copy to an output that cannot be opened",
+                   goodFile(),
                    {},
                    copyWith({.copy = true, .refused = true}),
                    {STATUS_BAD_HEADER, STATUS_CANNOT_OPEN_OUTPUT},
                    reportMessages()});
+  modes.push_back({"-t",
+                   goodFile(),
+                   {"-t", MEMORY_INPUT_NAME},
+                   [](const Bytes& file) { return listFileInMemory(file); },
+                   {STATUS_OK, 1},
+                   listingMessages(),
+                   listingProblem});
+  modes.push_back({"-d",
+                   goodDirectory(),
+                   {"-d", MEMORY_INPUT_NAME},
+                   [](const Bytes& file) { return listDirectoryInMemory(file); },
+                   {STATUS_OK, STATUS_BAD_HEADER},
+                   listingMessages(),
+                   listingProblem});
+  modes.push_back(
+      {"-c",
+       goodDirectory(),
+       {"-c", MEMORY_INPUT_NAME},
+       [](const Bytes& file) { return cleanInMemory(file); },
+       {STATUS_OK, STATUS_BAD_HEADER},
+       cleaningMessages(),
+       [](const Bytes& file, const InMemoryRun& run) { return cleaningProblem(file, run); },
+       true});
   return modes;
 }
 
@@ -113,41 +165,55 @@ std::string hexOf(const Bytes& bytes) {
 }
 
 TEST(Sweep, EveryDamagedFileGivesADocumentedStatusAndMessages) {
-  std::vector<Bytes> versions = damagedVersions(goodFile());
   for (const SweepMode& mode : sweepModes()) {
-    for (const Bytes& version : versions) {
+    for (const Bytes& version : damagedVersions(mode.good)) {
       InMemoryRun run = mode.runInProcess(version);
       bool known =
           std::find(mode.statuses.begin(), mode.statuses.end(), run.status) != mode.statuses.end();
       ASSERT_TRUE(known) << mode.name << " status " << run.status << " on " << hexOf(version);
       std::optional<std::string> stray = unexpectedLine(run.err, mode.messages);
       ASSERT_FALSE(stray) << mode.name << " wrote \"" << *stray << "\" on " << hexOf(version);
+      std::optional<std::string> problem = mode.problem ? mode.problem(version, run) : std::nullopt;
+      ASSERT_FALSE(problem) << mode.name << ": " << *problem << " on " << hexOf(version);
     }
   }
 }
 
 TEST(Sweep, TheBinaryGivesWhatTheSameCodeGivesInProcess) {
-  std::vector<Bytes> versions = damagedVersions(goodFile());
   std::vector<SweepMode> modes = sweepModes();
   std::erase_if(modes, [](const SweepMode& mode) { return mode.arguments.empty(); });
   TempDir dir;
+  fs::path input = dir.file(MEMORY_INPUT_NAME);
   fs::path output = dir.file(MEMORY_OUTPUT_NAME);
   // Every run of the binary is slow under the sanitizers, so a sample: versions at spread
-  // positions, each through a few modes in turn.
-  constexpr std::size_t VERSION_STEP = 23;
-  constexpr std::size_t MODES_PER_VERSION = 3;
-  std::size_t nextMode = 0;
-  for (std::size_t index = 0; index < versions.size(); index += VERSION_STEP) {
-    dir.write(MEMORY_INPUT_NAME, versions[index]);
-    for (std::size_t count = 0; count < MODES_PER_VERSION; ++count) {
-      const SweepMode& mode = modes[nextMode++ % modes.size()];
+  // positions, each mode starting at another one, and every version that is rewritten.
+  constexpr std::size_t VERSION_STEP = 67;
+  for (std::size_t modeIndex = 0; modeIndex < modes.size(); ++modeIndex) {
+    const SweepMode& mode = modes[modeIndex];
+    std::vector<Bytes> versions = damagedVersions(mode.good);
+    for (std::size_t index = 0; index < versions.size(); ++index) {
+      const Bytes& version = versions[index];
+      InMemoryRun expected = mode.runInProcess(version);
+      bool rewritten = mode.rewritesInput && expected.written;
+      if (index % VERSION_STEP != modeIndex * 7 % VERSION_STEP && !rewritten) {
+        continue;
+      }
+      dir.write(MEMORY_INPUT_NAME, version);
       fs::remove(output);
       VekRun run = runVek(mode.arguments, {.workingDirectory = dir.path(), .timeLimit = 10});
-      InMemoryRun expected = mode.runInProcess(versions[index]);
-      std::string where = mode.name + " on " + hexOf(versions[index]);
+      std::string where = mode.name + " on " + hexOf(version);
       ASSERT_EQ(run.status, expected.status) << where;
       EXPECT_EQ(run.out, expected.out) << where;
       EXPECT_EQ(run.err, expected.err) << where;
+      if (mode.rewritesInput) {
+        // Rewritten as in process, or left byte for byte as it was.
+        Bytes left = readFile(input);
+        EXPECT_EQ(std::string(left.begin(), left.end()),
+                  expected.written.value_or(std::string(version.begin(), version.end())))
+            << where;
+        EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{MEMORY_INPUT_NAME}) << where;
+        continue;
+      }
       ASSERT_EQ(fs::exists(output), expected.written.has_value()) << where;
       if (expected.written) {
         Bytes written = readFile(output);

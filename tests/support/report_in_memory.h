@@ -9,10 +9,6 @@
 #include "report/report_stream.h"
 #include "support/in_memory_run.h"
 
-// The names the in-memory report gives its input and its output in messages.
-inline constexpr const char* MEMORY_INPUT_NAME = "f.pfh";
-inline constexpr const char* MEMORY_OUTPUT_NAME = "out";
-
 // Where an in-memory copy goes.
 struct CopyPlan {
   bool copy = false;    // false: display mode

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -40,7 +41,13 @@ fs::path TempDir::write(const std::string& name, const Bytes& bytes) const {
 
 Bytes readFile(const fs::path& path) {
   std::ifstream stream(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  Bytes bytes;
+  // In blocks, since some tests read files of many megabytes.
+  char block[64 * 1024];
+  while (stream.read(block, sizeof block) || stream.gcount() > 0) {
+    bytes.insert(bytes.end(), block, block + stream.gcount());
+  }
+  return bytes;
 }
 
 std::vector<std::string> fileNamesIn(const fs::path& folder) {
@@ -118,6 +125,10 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
     }
     execv(program.c_str(), argv.data());
     _exit(127);
+  }
+  if (options.killAfter) {
+    std::this_thread::sleep_for(*options.killAfter);
+    kill(child, SIGKILL); // harmless when it has ended already, since it is not yet reaped
   }
   int waitStatus = 0;
   waitpid(child, &waitStatus, 0);

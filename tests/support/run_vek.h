@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,8 @@ struct RunOptions {
   std::filesystem::path standardOutput; // empty: captured into VekRun::out
   unsigned timeLimit = 0;               // seconds until SIGALRM ends the run; 0: none
   long fileSizeLimit = 0;               // bytes a file may be written up to; 0: none
+  // Ends the run with SIGKILL this long after it started; none: never.
+  std::optional<std::chrono::microseconds> killAfter;
 };
 
 // Runs the built vek with the arguments and waits for it.

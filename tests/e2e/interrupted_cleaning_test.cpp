@@ -1,0 +1,96 @@
+// The cleaning of a large directory file killed at many moments, from before it starts to after
+// it has ended.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "support/run_vek.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::microseconds;
+
+constexpr std::uint32_t HEADER_COUNT = 600000; // about 50 MB
+
+Bytes numbered(std::uint32_t fileNumber) {
+  return header(
+      {intItem(1, fileNumber, 4), textItem(34, "a title of some length, as bulletins carry them")});
+}
+
+// The headers numbered from first, one after another, counting up or down.
+Bytes directoryOf(std::uint32_t first, int step) {
+  Bytes directory;
+  for (std::uint32_t count = 0; count < HEADER_COUNT; ++count) {
+    Bytes one = numbered(first + static_cast<std::uint32_t>(step) * count);
+    directory.insert(directory.end(), one.begin(), one.end());
+  }
+  return directory;
+}
+
+// What mkstemp makes of ".vek-XXXXXX".
+bool isTemporaryName(const std::string& name) {
+  return name.size() == 11 && name.starts_with(".vek-");
+}
+
+microseconds timeSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<microseconds>(std::chrono::steady_clock::now() - start);
+}
+
+TEST(InterruptedCleaning, TheFileHoldsItsOldOrItsNewBytesWhereverTheRunIsKilled) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "what is checked is the replacing of the file, not memory use; a sanitized "
+                  "run takes five times as long";
+#endif
+  const Bytes old = directoryOf(HEADER_COUNT, -1);
+  const Bytes cleaned = directoryOf(1, 1);
+  TempDir original;
+  fs::path oldFile = original.write("dir", old);
+  TempDir dir;
+  fs::path file = dir.file("dir");
+  // The cleaning only reads the file it replaces, so a hard link to the old file gives each run
+  // its old bytes without copying them.
+  auto runOnOldFile = [&](std::optional<microseconds> killAfter) {
+    fs::remove(file);
+    fs::create_hard_link(oldFile, file);
+    return runVek({"-c", "dir"}, {.workingDirectory = dir.path(), .killAfter = killAfter});
+  };
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(runOnOldFile(std::nullopt).status, 0);
+  microseconds wholeRun = timeSince(start);
+  ASSERT_TRUE(readFile(file) == cleaned);
+
+  // Kills spread from the start to half as long again as a whole run took.
+  constexpr int KILLS = 12;
+  std::string leftover; // one temporary file that a kill left, for the run after the kills
+  for (int kill = 0; kill <= KILLS; ++kill) {
+    microseconds delay = wholeRun * kill * 3 / (2 * KILLS);
+    VekRun run = runOnOldFile(delay);
+    Bytes left = readFile(file);
+    ASSERT_TRUE(left == old || left == cleaned)
+        << "killed after " << delay.count() << " us, status " << run.status;
+    for (const std::string& name : fileNamesIn(dir.path())) {
+      ASSERT_TRUE(name == "dir" || name == leftover || isTemporaryName(name)) << name;
+      if (leftover.empty() && name != "dir") {
+        leftover = name;
+      } else if (name != "dir" && name != leftover) {
+        fs::remove(dir.file(name));
+      }
+    }
+  }
+  EXPECT_TRUE(readFile(oldFile) == old);
+
+  // The next run makes a temporary file of its own and leaves alone one that a killed run left,
+  // since it may as well be another run's that is still writing.
+  VekRun after = runOnOldFile(std::nullopt);
+  EXPECT_EQ(after.status, 0);
+  EXPECT_EQ(after.err, "");
+  EXPECT_TRUE(readFile(file) == cleaned);
+  std::vector<std::string> names = {"dir"};
+  if (!leftover.empty()) {
+    names.insert(names.begin(), leftover); // a dot sorts first
+  }
+  EXPECT_EQ(fileNamesIn(dir.path()), names);
+}
+
+} // namespace

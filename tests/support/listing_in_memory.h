@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "support/in_memory_run.h"
+
+// The file listing (-t) of one file: the heading and its first header; the status counts the
+// failure. Run on memory streams through the same code as the vek binary, with the file named
+// MEMORY_INPUT_NAME.
+InMemoryRun listFileInMemory(std::span<const unsigned char> file);
+
+// The directory listing (-d) of a directory file, likewise.
+InMemoryRun listDirectoryInMemory(std::span<const unsigned char> directory);
+
+// The lines both listings may write to standard error, as patterns for unexpectedLine.
+const std::vector<std::string>& listingMessages();
+
+// What keeps out from being a listing: the heading, listing lines and, where allowed, one
+// Hightime line at the end. None when it is one. A title may hold line ends, so the lines are
+// found by trying every line end a title could stop at.
+std::optional<std::string> listingShapeProblem(const std::string& out, bool hightimeAllowed);
