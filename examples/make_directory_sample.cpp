@@ -20,12 +20,19 @@ struct Entry {
 
 Bytes directoryHeader(const Entry& entry) {
   std::vector<Bytes> items = {
-      intItem(0x01, entry.fileNumber, 4), textItem(0x02, entry.name), textItem(0x03, "TXT"),
-      intItem(0x04, entry.size, 4),       intItem(0x05, entry.uploadTime - 3600, 4),
-      intItem(0x07, 0, 1),                intItem(0x08, 0, 1),
-      intItem(0x09, 0x1234, 2),           intItem(0x0B, 180, 2),
-      textItem(0x10, entry.source),       textItem(0x11, entry.source),
-      intItem(0x12, entry.uploadTime, 4), textItem(0x14, entry.destination),
+      intItem(0x01, entry.fileNumber, 4),
+      textItem(0x02, entry.name),
+      textItem(0x03, "TXT"),
+      intItem(0x04, entry.size, 4),
+      intItem(0x05, entry.uploadTime - 3600, 4),
+      intItem(0x07, 0, 1),
+      intItem(0x08, 0, 1),
+      intItem(0x09, 0x1234, 2),
+      intItem(0x0B, 180, 2),
+      textItem(0x10, entry.source),
+      textItem(0x11, entry.source),
+      intItem(0x12, entry.uploadTime, 4),
+      textItem(0x14, entry.destination),
       textItem(0x22, entry.title),
   };
   return header(items);
