@@ -2,22 +2,11 @@
 // the cleaning of the file and list without a warning.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "main/modes.h"
+#include "require.h"
 #include "support/cleaning_in_memory.h"
 #include "support/listing_in_memory.h"
-
-namespace {
-
-void require(bool holds, const char* what) {
-  if (!holds) {
-    std::fprintf(stderr, "fuzz_cleaning: %s\n", what);
-    std::abort();
-  }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::span<const unsigned char> directory(data, size);

@@ -4,13 +4,13 @@
 // through the report and the file listing without a warning.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 
 #include "header/item_catalogue.h"
 #include "header/item_reader.h"
 #include "main/modes.h"
+#include "require.h"
 #include "support/listing_in_memory.h"
 #include "support/memory_stream.h"
 #include "support/report_in_memory.h"
@@ -19,13 +19,6 @@
 namespace {
 
 constexpr std::size_t LAYOUT_BYTES = 1 + 4 + 2;
-
-void require(bool holds, const char* what) {
-  if (!holds) {
-    std::fprintf(stderr, "fuzz_creation: %s\n", what);
-    std::abort();
-  }
-}
 
 struct Created {
   int status = -1;

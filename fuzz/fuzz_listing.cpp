@@ -1,21 +1,10 @@
 // The file listing (-t) and the directory listing (-d) on any bytes, the same bytes through both.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "main/modes.h"
+#include "require.h"
 #include "support/listing_in_memory.h"
-
-namespace {
-
-void require(bool holds, const char* what) {
-  if (!holds) {
-    std::fprintf(stderr, "fuzz_listing: %s\n", what);
-    std::abort();
-  }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::span<const unsigned char> file(data, size);

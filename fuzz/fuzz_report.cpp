@@ -2,19 +2,12 @@
 // where a copy goes; the rest is the file.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "main/modes.h"
+#include "require.h"
 #include "support/report_in_memory.h"
 
 namespace {
-
-void require(bool holds, const char* what) {
-  if (!holds) {
-    std::fprintf(stderr, "fuzz_report: %s\n", what);
-    std::abort();
-  }
-}
 
 CopyPlan copyPlanOf(unsigned char choice) {
   CopyPlan plan;

@@ -74,30 +74,20 @@ void writeReportSeeds(const fs::path& folder) {
   writeSeed(folder, "no-signature", DISPLAY, bytesOf("plain text"));
 }
 
-// A header as a ground station keeps it in its directory file.
-Bytes directoryHeader(std::uint32_t fileNumber, std::uint32_t uploadTime, std::string_view title,
-                      Checksum checksum = Checksum::Correct) {
-  return header({intItem(1, fileNumber, 4), textItem(2, "FILE.TXT"), intItem(4, 1500, 4),
-                 intItem(5, 0x27000000, 4), intItem(8, 0, 1), textItem(16, "G4KLX"),
-                 textItem(17, "G0ABC"), intItem(18, uploadTime, 4), textItem(20, "ALL"),
-                 textItem(34, title)},
-                checksum);
-}
-
 Bytes withoutLast(const Bytes& bytes, std::size_t count) {
   return Bytes(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(count));
 }
 
 void writeListingSeeds(const fs::path& folder) {
   writeSeed(folder, "hello", sampleFile());
-  Bytes good = concat({directoryHeader(0x10, 0x28000000, "first"),
-                       directoryHeader(0x11, 0x90000000, "after 2038"),
-                       directoryHeader(0x12, 0, "no upload time")});
+  Bytes good = concat({uploadedHeader(0x10, 0x28000000, "first"),
+                       uploadedHeader(0x11, 0x90000000, "after 2038"),
+                       uploadedHeader(0x12, 0, "no upload time")});
   writeSeed(folder, "directory", good);
   writeSeed(folder, "bad-checksum-in-the-middle",
-            concat({directoryHeader(1, 0x28000000, "one"),
-                    directoryHeader(2, 0x29000000, "bad", Checksum::Wrong),
-                    directoryHeader(3, 0x27000000, "three")}));
+            concat({uploadedHeader(1, 0x28000000, "one"),
+                    uploadedHeader(2, 0x29000000, "bad", Checksum::Wrong),
+                    uploadedHeader(3, 0x27000000, "three")}));
   writeSeed(folder, "lone-aa-at-the-end", concat({good, {0xAA}}));
   writeSeed(folder, "stray-byte-at-the-end", concat({good, {0x41}}));
   writeSeed(folder, "title-with-line-ends",
@@ -108,28 +98,28 @@ void writeListingSeeds(const fs::path& folder) {
 
 void writeCleaningSeeds(const fs::path& folder) {
   writeSeed(folder, "duplicates",
-            concat({directoryHeader(7, 1, "first"), directoryHeader(3, 2, ""),
-                    directoryHeader(7, 3, "second")}));
+            concat({uploadedHeader(7, 1, "first"), uploadedHeader(3, 2, ""),
+                    uploadedHeader(7, 3, "second")}));
   writeSeed(folder, "dropped",
-            concat({directoryHeader(0, 1, "zero"), header({textItem(34, "no number")}),
+            concat({uploadedHeader(0, 1, "zero"), header({textItem(34, "no number")}),
                     header({item(1, {1, 0, 0, 0, 0}), textItem(34, "long number")}),
-                    directoryHeader(5, 1, "kept")}));
+                    uploadedHeader(5, 1, "kept")}));
   writeSeed(folder, "unsigned-order",
-            concat({directoryHeader(0xFFFFFFFF, 1, ""), directoryHeader(0x80000000, 1, ""),
-                    directoryHeader(0x7FFFFFFF, 1, ""), directoryHeader(0xFFFFFFFF, 2, "later")}));
+            concat({uploadedHeader(0xFFFFFFFF, 1, ""), uploadedHeader(0x80000000, 1, ""),
+                    uploadedHeader(0x7FFFFFFF, 1, ""), uploadedHeader(0xFFFFFFFF, 2, "later")}));
   std::vector<Bytes> longItems = {intItem(1, 9, 4)};
   for (std::uint16_t number = 34; number < 44; ++number) {
     longItems.push_back(item(number, Bytes(255, static_cast<unsigned char>('A' + number % 26))));
   }
-  writeSeed(folder, "longer-than-2048", concat({header(longItems), directoryHeader(2, 1, "")}));
+  writeSeed(folder, "longer-than-2048", concat({header(longItems), uploadedHeader(2, 1, "")}));
   writeSeed(folder, "bad-checksum-in-the-middle",
-            concat({directoryHeader(2, 1, ""), directoryHeader(1, 1, "", Checksum::Wrong),
-                    directoryHeader(3, 1, "")}));
-  writeSeed(folder, "lone-aa-at-the-end", concat({directoryHeader(2, 1, ""), {0xAA}}));
-  writeSeed(folder, "stray-byte-at-the-end", concat({directoryHeader(2, 1, ""), {0x41}}));
+            concat({uploadedHeader(2, 1, ""), uploadedHeader(1, 1, "", Checksum::Wrong),
+                    uploadedHeader(3, 1, "")}));
+  writeSeed(folder, "lone-aa-at-the-end", concat({uploadedHeader(2, 1, ""), {0xAA}}));
+  writeSeed(folder, "stray-byte-at-the-end", concat({uploadedHeader(2, 1, ""), {0x41}}));
   // The terminator's zero bytes add nothing to the sum, so a header without it still passes.
   writeSeed(folder, "cut-short-yet-passing",
-            concat({directoryHeader(9, 1, ""), withoutLast(directoryHeader(4, 1, ""), 3)}));
+            concat({uploadedHeader(9, 1, ""), withoutLast(uploadedHeader(4, 1, ""), 3)}));
 }
 
 // A creation seed: the name choice, the creation time, the answers' length, the answers, the body.

@@ -12,16 +12,6 @@ namespace fs = std::filesystem;
 const std::string HEADING = " File_ID Ty Length To          From      Date/Time Title\n";
 const std::string NO_TIME = "???\?/????"; // "\?" keeps "??/" from reading as a trigraph
 
-// A header as a ground station keeps it, uploaded at uploadTime.
-Bytes uploadedHeader(std::uint32_t fileNumber, std::uint32_t uploadTime, std::string_view title,
-                     Checksum checksum = Checksum::Correct) {
-  return header({intItem(1, fileNumber, 4), textItem(2, "FILE.TXT"), intItem(4, 1500, 4),
-                 intItem(5, 0x27000000, 4), intItem(8, 0, 1), textItem(16, "G4KLX"),
-                 textItem(17, "G0ABC"), intItem(18, uploadTime, 4), textItem(20, "ALL"),
-                 textItem(34, title)},
-                checksum);
-}
-
 // The Date/Time column of a moment, in UTC as the test runs vek.
 std::string timeColumnOf(std::uint32_t seconds) {
   std::time_t moment = seconds;

@@ -66,3 +66,12 @@ Bytes header(const std::vector<Bytes>& items, Checksum checksum) {
   bytes.insert(bytes.end(), end.begin(), end.end());
   return bytes;
 }
+
+Bytes uploadedHeader(std::uint32_t fileNumber, std::uint32_t uploadTime, std::string_view title,
+                     Checksum checksum) {
+  return header({intItem(1, fileNumber, 4), textItem(2, "FILE.TXT"), intItem(4, 1500, 4),
+                 intItem(5, 0x27000000, 4), intItem(8, 0, 1), textItem(16, "G4KLX"),
+                 textItem(17, "G0ABC"), intItem(18, uploadTime, 4), textItem(20, "ALL"),
+                 textItem(34, title)},
+                checksum);
+}

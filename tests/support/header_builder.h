@@ -23,5 +23,9 @@ enum class Checksum { Correct, Wrong, Missing };
 // AA 55, the items, a Header-checksum item (right, wrong or left out) and the terminator.
 Bytes header(const std::vector<Bytes>& items, Checksum checksum = Checksum::Correct);
 
+// A header as a ground station keeps it in its directory file, uploaded at uploadTime.
+Bytes uploadedHeader(std::uint32_t fileNumber, std::uint32_t uploadTime, std::string_view title,
+                     Checksum checksum = Checksum::Correct);
+
 // The 16-bit sum of the bytes, as body and header checksums take it.
 std::uint16_t sum16(const Bytes& bytes);
