@@ -10,17 +10,8 @@ int reportFile(const char* inputName, const char* outputName, bool suppress, boo
   if (!input) {
     return STATUS_CANNOT_OPEN_INPUT;
   }
-  OutputOpener openOutput = [&](const char* name) -> std::FILE* {
-    // Opening the output would empty the input before its body was read.
-    if (isSameFile(input.get(), name)) {
-      reportSameFile(console.err, name);
-      return nullptr;
-    }
-    std::FILE* output = std::fopen(name, "wb");
-    if (output == nullptr) {
-      reportError(console.err, name);
-    }
-    return output;
+  OutputOpener openOutput = [&](const char* name) {
+    return openOutputReporting(input.get(), name, "wb", console.err);
   };
   return reportStream(input.get(), inputName, outputName, {suppress, headerOnly, strip}, openOutput,
                       console);

@@ -28,14 +28,8 @@ int addHeader(const char* inputName, const char* outputName) {
   if (!input) {
     return STATUS_CANNOT_OPEN_INPUT;
   }
-  // Opening the output would empty the input before it was copied.
-  if (isSameFile(input.get(), outputName)) {
-    reportSameFile(console.err, outputName);
-    return STATUS_CANNOT_OPEN_OUTPUT;
-  }
-  std::FILE* output = std::fopen(outputName, "w+b");
+  std::FILE* output = openOutputReporting(input.get(), outputName, "w+b", console.err);
   if (output == nullptr) {
-    reportError(console.err, outputName);
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
   // The header is completed by going back over it, which a pipe cannot do; a FIFO that nobody
