@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "main/modes.h"
+#include "files/exit_status.h"
 #include "require.h"
 #include "support/cleaning_in_memory.h"
 #include "support/listing_in_memory.h"

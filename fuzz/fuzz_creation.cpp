@@ -7,14 +7,14 @@
 #include <map>
 #include <string>
 
+#include "creation/create_file.h"
+#include "files/exit_status.h"
 #include "header/item_catalogue.h"
 #include "header/item_reader.h"
-#include "main/modes.h"
 #include "require.h"
 #include "support/listing_in_memory.h"
 #include "support/memory_stream.h"
 #include "support/report_in_memory.h"
-#include "write/create_file.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "main/modes.h"
+#include "files/exit_status.h"
 #include "require.h"
 #include "support/listing_in_memory.h"
 

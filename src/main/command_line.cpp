@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "main/modes.h"
+#include "cleaning/clean_directory.h"
+#include "creation/add_header.h"
+#include "files/exit_status.h"
+#include "listing/listing.h"
+#include "report/report_file.h"
 
 #ifndef VEK_VERSION
 #define VEK_VERSION "unknown"

@@ -4,8 +4,8 @@
 #include <span>
 #include <unistd.h>
 
+#include "files/exit_status.h"
 #include "main/command_line.h"
-#include "main/modes.h"
 
 int main(int argc, char** argv) {
   // Reports and listings to a file or pipe go out in large blocks; a console keeps its lines.

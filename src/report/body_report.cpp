@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "report/messages.h"
+#include "files/messages.h"
+#include "header/body_checksum.h"
 
 void BodyDisplay::show(std::span<unsigned char> block) {
   if (block.empty()) {
@@ -50,21 +51,6 @@ void BodyDisplay::finish() {
   if (pendingCarriageReturn_) {
     std::fputc('\r', out_);
     pendingCarriageReturn_ = false;
-  }
-}
-
-void sumAndStrip(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
-  // The 16-bit sum wraps as the checksum does; in 16-bit lanes the loop vectorizes twice as wide
-  // as with a wider sum.
-  std::uint16_t sum = bodySum;
-  for (unsigned char byte : block) {
-    sum += byte;
-  }
-  bodySum = sum;
-  if (strip) {
-    for (unsigned char& byte : block) {
-      byte &= 0x7F;
-    }
   }
 }
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <span>
 
+#include "files/console.h"
 #include "header/byte_reader.h"
-#include "report/console.h"
 
 // Shows a body on the console, turning each carriage return and line feed pair into one line
 // end. Blocks may split a pair; the display carries the carriage return over.
@@ -19,9 +19,6 @@ private:
   std::FILE* out_;
   bool pendingCarriageReturn_ = false;
 };
-
-// Adds every byte to bodySum as it stands, then clears bit 7 when strip is set.
-void sumAndStrip(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip);
 
 // Reads the rest of input as the body. With out null, only sums it.
 std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip);

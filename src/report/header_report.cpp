@@ -1,8 +1,8 @@
 #include "report/header_report.h"
 
+#include "files/messages.h"
 #include "header/item_catalogue.h"
 #include "header/item_reader.h"
-#include "report/messages.h"
 #include "report/value_format.h"
 
 HeaderReport reportHeader(ByteReader& input, const char* inputName, bool suppress,

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "files/console.h"
 #include "header/byte_reader.h"
-#include "report/console.h"
 
 struct HeaderReport {
   std::uint16_t expectedBodySum = 0;

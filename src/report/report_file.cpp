@@ -1,6 +1,7 @@
-#include "header/input_file.h"
-#include "main/modes.h"
-#include "report/messages.h"
+#include "report/report_file.h"
+#include "files/exit_status.h"
+#include "files/input_file.h"
+#include "files/open_reporting.h"
 #include "report/report_stream.h"
 
 int reportFile(const char* inputName, const char* outputName, bool suppress, bool headerOnly,

@@ -1,10 +1,10 @@
 #include "report/report_stream.h"
 
+#include "files/exit_status.h"
+#include "files/messages.h"
 #include "header/item_reader.h"
-#include "main/modes.h"
 #include "report/body_report.h"
 #include "report/header_report.h"
-#include "report/messages.h"
 
 namespace {
 

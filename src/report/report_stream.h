@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "report/console.h"
+#include "files/console.h"
 
 struct ReportSwitches {
   bool suppress = false;   // -s

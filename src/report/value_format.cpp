@@ -1,6 +1,6 @@
 #include "report/value_format.h"
 
-#include "report/time_text.h"
+#include "text/time_text.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <ctime>
 #include <map>
 
-#include "report/time_text.h"
 #include "support/run_vek.h"
+#include "text/time_text.h"
 
 namespace {
 

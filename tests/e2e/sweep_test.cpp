@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "files/exit_status.h"
 #include "header/item_catalogue.h"
-#include "main/modes.h"
 #include "support/cleaning_in_memory.h"
 #include "support/listing_in_memory.h"
 #include "support/report_in_memory.h"

@@ -2,11 +2,11 @@
 
 #include <map>
 
+#include "cleaning/collect_directory.h"
+#include "files/exit_status.h"
 #include "header/item_catalogue.h"
 #include "header/item_reader.h"
-#include "main/modes.h"
 #include "support/memory_stream.h"
-#include "write/collect_directory.h"
 
 namespace {
 

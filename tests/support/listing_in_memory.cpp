@@ -3,8 +3,8 @@
 #include <cctype>
 #include <string_view>
 
-#include "main/modes.h"
-#include "report/list_header.h"
+#include "files/exit_status.h"
+#include "listing/list_header.h"
 #include "support/memory_stream.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "report/messages.h"
+#include "files/messages.h"
 #include "support/memory_stream.h"
 
 InMemoryRun reportInMemory(std::span<const unsigned char> file, ReportSwitches switches,

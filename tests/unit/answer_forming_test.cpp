@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "creation/answer.h"
+#include "creation/item_value.h"
 #include "header/item_catalogue.h"
 #include "support/header_builder.h"
-#include "write/answer.h"
-#include "write/item_value.h"
 
 namespace {
 

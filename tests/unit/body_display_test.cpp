@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "header/body_checksum.h"
 #include "report/body_report.h"
 #include "support/header_builder.h"
 #include "support/memory_stream.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "main/modes.h"
+#include "cleaning/collect_directory.h"
+#include "files/exit_status.h"
 #include "support/header_builder.h"
 #include "support/memory_stream.h"
-#include "write/collect_directory.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "header/input_file.h"
-#include "main/modes.h"
-#include "write/create_file.h"
+#include "creation/create_file.h"
+#include "files/exit_status.h"
+#include "files/input_file.h"
 
 namespace {
 

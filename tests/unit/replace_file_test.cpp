@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "main/modes.h"
+#include "files/exit_status.h"
+#include "files/replace_file.h"
 #include "support/memory_stream.h"
 #include "support/run_vek.h"
-#include "write/replace_file.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "header/input_file.h"
-#include "report/list_header.h"
-#include "report/short_line.h"
-#include "report/time_text.h"
+#include "files/input_file.h"
+#include "listing/list_header.h"
+#include "listing/short_line.h"
 #include "support/memory_stream.h"
 #include "support/run_vek.h"
+#include "text/time_text.h"
 
 namespace {
 

@@ -1,0 +1,5 @@
+#pragma once
+
+// The cleaning mode: rewrites a directory file sorted by file number, one header per number,
+// or leaves it as it was. Returns the exit status.
+int cleanDirectory(const char* directoryName);

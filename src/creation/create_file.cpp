@@ -1,0 +1,117 @@
+#include "creation/create_file.h"
+
+#include <optional>
+#include <sys/stat.h>
+
+#include "creation/header_writer.h"
+#include "creation/item_value.h"
+#include "files/exit_status.h"
+#include "files/messages.h"
+#include "header/body_checksum.h"
+#include "header/byte_reader.h"
+
+namespace {
+
+constexpr std::uint64_t MAX_FILE_SIZE = 0xFFFFFFFF; // the most a 4-byte File-size can say
+
+// The input's length, when the stream is a regular file that can tell it.
+std::optional<std::uint64_t> knownSize(std::FILE* input) {
+  struct stat status {};
+  int descriptor = fileno(input);
+  if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+enum class CopyOutcome { Copied, TooLarge, WriteFailed };
+
+struct BodyAppend {
+  CopyOutcome outcome = CopyOutcome::Copied;
+  std::uint16_t bodySum = 0;
+  std::uint64_t fileSize = 0; // header and body
+};
+
+// Copies the input after the header, stopping before the file would outgrow File-size: an input
+// that cannot tell its size up front may still be too long.
+BodyAppend appendBody(std::FILE* input, std::FILE* output, std::uint32_t headerLength) {
+  BodyAppend body;
+  body.fileSize = headerLength;
+  ByteReader reader(input);
+  for (std::span<unsigned char> block = reader.nextBlock(); !block.empty();
+       block = reader.nextBlock()) {
+    if (body.fileSize + block.size() > MAX_FILE_SIZE) {
+      body.outcome = CopyOutcome::TooLarge;
+      return body;
+    }
+    sumAndStrip(block, body.bodySum, false);
+    if (std::fwrite(block.data(), 1, block.size(), output) != block.size()) {
+      body.outcome = CopyOutcome::WriteFailed;
+      return body;
+    }
+    body.fileSize += block.size();
+  }
+  return body;
+}
+
+bool writeAt(std::FILE* output, std::uint32_t position, std::uint32_t number, std::size_t width) {
+  ItemValue value = integerValue(number, width);
+  return std::fseek(output, static_cast<long>(position), SEEK_SET) == 0 &&
+         std::fwrite(value.bytes.data(), 1, value.length, output) == value.length;
+}
+
+// Sums the header as it stands in the file, so that the checksum covers exactly what was written.
+std::optional<std::uint16_t> sumHeaderAsWritten(std::FILE* output, std::uint32_t headerLength) {
+  if (std::fseek(output, 0, SEEK_SET) != 0) {
+    return std::nullopt;
+  }
+  std::uint16_t sum = 0;
+  for (std::uint32_t i = 0; i < headerLength; ++i) {
+    int byte = std::getc(output);
+    if (byte == EOF) {
+      return std::nullopt;
+    }
+    sum = static_cast<std::uint16_t>(sum + byte);
+  }
+  return sum;
+}
+
+int tooLarge(const CreationFiles& files, Console console) {
+  std::fprintf(console.err, "%s: too large for a Pacsat File Header\n", files.inputName);
+  return STATUS_TOO_LARGE;
+}
+
+int writeFailed(const CreationFiles& files, Console console) {
+  warnWriteError(console.err, files.outputName);
+  return STATUS_WRITE_FAILED;
+}
+
+} // namespace
+
+int createPacsatFile(const CreationFiles& files, std::uint32_t createTime, Console console) {
+  AnswerSource answers(files.answers);
+  HeaderLayout layout = writeHeader(files.output, answers, files.inputName, createTime, console);
+  std::optional<std::uint64_t> inputSize = knownSize(files.input);
+  if (inputSize && layout.bodyOffset + *inputSize > MAX_FILE_SIZE) {
+    return tooLarge(files, console);
+  }
+  BodyAppend body = appendBody(files.input, files.output, layout.bodyOffset);
+  if (body.outcome == CopyOutcome::TooLarge) {
+    return tooLarge(files, console);
+  }
+  if (body.outcome == CopyOutcome::WriteFailed) {
+    return writeFailed(files, console);
+  }
+  // Body-offset takes the low 16 bits of the header length, which always fits.
+  bool patched =
+      writeAt(files.output, layout.sizePos, static_cast<std::uint32_t>(body.fileSize), 4) &&
+      writeAt(files.output, layout.bodySumPos, body.bodySum, 2) &&
+      writeAt(files.output, layout.offsetPos, layout.bodyOffset & 0xFFFF, 2);
+  std::optional<std::uint16_t> headerSum =
+      patched ? sumHeaderAsWritten(files.output, layout.bodyOffset) : std::nullopt;
+  if (!headerSum || !writeAt(files.output, layout.headerSumPos, *headerSum, 2) ||
+      std::fflush(files.output) != 0 || std::ferror(files.output) != 0) {
+    return writeFailed(files, console);
+  }
+  return STATUS_OK;
+}

@@ -1,0 +1,93 @@
+#include "creation/header_writer.h"
+
+#include <array>
+#include <cstring>
+#include <span>
+
+#include "creation/item_value.h"
+#include "header/item_catalogue.h"
+
+namespace {
+
+constexpr std::array<unsigned char, 2> SIGNATURE = {0xAA, 0x55};
+constexpr std::array<unsigned char, 3> TERMINATOR = {0, 0, 0};
+constexpr std::uint32_t ITEM_OPENING_LENGTH = 3; // item number and length byte
+
+// Writes bytes one after another and counts them, so that positions need no asking of the stream.
+struct HeaderOutput {
+  std::FILE* stream;
+  std::uint32_t position = 0;
+
+  void put(std::span<const unsigned char> bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    position += static_cast<std::uint32_t>(bytes.size());
+  }
+};
+
+// The descriptions are asked for only when the type asked for earlier says they are needed.
+bool isAsked(const ItemDef& row, std::uint8_t typeByte, std::uint8_t compressionByte) {
+  return (row.flags & FLAG_ASK) != 0 || (row.id == ID_FILE_DESCRIPTION && typeByte == 255) ||
+         (row.id == ID_COMPRESSION_DESCRIPTION && compressionByte == 255);
+}
+
+Answer ask(const ItemDef& row, AnswerSource& answers, Console console) {
+  std::fprintf(console.out, "%s: ", row.name);
+  std::fflush(console.out);
+  return answers.next();
+}
+
+} // namespace
+
+HeaderLayout writeHeader(std::FILE* output, AnswerSource& answers, const char* inputName,
+                         std::uint32_t createTime, Console console) {
+  HeaderLayout layout;
+  HeaderOutput header{output};
+  std::uint8_t typeByte = 0;
+  std::uint8_t compressionByte = 0;
+  header.put(SIGNATURE);
+  for (const ItemDef& row : knownItemDefs()) {
+    ItemValue value = isAsked(row, typeByte, compressionByte)
+                          ? answeredValue(row, ask(row, answers, console))
+                          : filledValue(row);
+    std::uint32_t valuePos = header.position + ITEM_OPENING_LENGTH;
+    switch (row.id) {
+    case ID_FILE_SIZE:
+      layout.sizePos = valuePos;
+      break;
+    case ID_CREATE_TIME:
+      value = integerValue(createTime, 4);
+      break;
+    case ID_FILE_TYPE:
+      typeByte = value.bytes[0];
+      break;
+    case ID_BODY_CHECKSUM:
+      layout.bodySumPos = valuePos;
+      break;
+    case ID_HEADER_CHECKSUM:
+      layout.headerSumPos = valuePos;
+      break;
+    case ID_BODY_OFFSET:
+      layout.offsetPos = valuePos;
+      break;
+    case ID_COMPRESSION_TYPE:
+      compressionByte = value.bytes[0];
+      break;
+    case ID_USER_FILENAME:
+      value = textValue({reinterpret_cast<const unsigned char*>(inputName), std::strlen(inputName)},
+                        MAX_VALUE_LENGTH);
+      break;
+    default:
+      break;
+    }
+    if (value.length != 0 || (row.flags & FLAG_MANDATORY) != 0) {
+      const std::array<unsigned char, 3> opening = {static_cast<unsigned char>(row.id & 0xFF),
+                                                    static_cast<unsigned char>(row.id >> 8),
+                                                    static_cast<unsigned char>(value.length)};
+      header.put(opening);
+      header.put(value.view());
+    }
+  }
+  header.put(TERMINATOR);
+  layout.bodyOffset = header.position;
+  return layout;
+}

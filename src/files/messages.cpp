@@ -1,0 +1,21 @@
+#include "files/messages.h"
+
+#include <cerrno>
+#include <cstring>
+
+void reportError(std::FILE* err, const char* name) {
+  const char* message = std::strerror(errno);
+  std::fprintf(err, "%s: %s\n", name, message);
+}
+
+void reportNoHeader(std::FILE* err, const char* name) {
+  std::fprintf(err, "%s: no Pacsat File Header\n", name);
+}
+
+void warnHeaderChecksum(std::FILE* err, const char* name, std::uint16_t headerSum) {
+  std::fprintf(err, "Warning: %s: header checksum error (%04x)\n", name, headerSum);
+}
+
+void warnWriteError(std::FILE* err, const char* name) {
+  std::fprintf(err, "Warning: write error in %s (disk full?)\n", name);
+}

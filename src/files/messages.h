@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// "name: system message" for the current errno.
+void reportError(std::FILE* err, const char* name);
+void reportNoHeader(std::FILE* err, const char* name);
+void warnHeaderChecksum(std::FILE* err, const char* name, std::uint16_t headerSum);
+void warnWriteError(std::FILE* err, const char* name);

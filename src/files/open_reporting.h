@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdio>
+
+#include "files/input_file.h"
+
+// Opens a file for reading; when it cannot be opened, gives the error report and returns null.
+InputFile openInputReporting(const char* name, std::FILE* err);
+
+// Opens an output with mode, refusing with its message one that is the input itself (opening it
+// would empty the input before it was read) or one that cannot be opened; null when refused.
+std::FILE* openOutputReporting(std::FILE* input, const char* name, const char* mode,
+                               std::FILE* err);

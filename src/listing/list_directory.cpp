@@ -1,0 +1,15 @@
+#include "files/exit_status.h"
+#include "files/input_file.h"
+#include "files/open_reporting.h"
+#include "listing/list_header.h"
+#include "listing/listing.h"
+
+int listDirectory(const char* directoryName) {
+  Console console;
+  InputFile file = openInputReporting(directoryName, console.err);
+  if (!file) {
+    return STATUS_CANNOT_OPEN_INPUT;
+  }
+  ByteReader input(file.get());
+  return listDirectoryHeaders(input, directoryName, console);
+}

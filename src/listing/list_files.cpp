@@ -1,0 +1,24 @@
+#include "files/exit_status.h"
+#include "files/input_file.h"
+#include "files/open_reporting.h"
+#include "listing/list_header.h"
+#include "listing/listing.h"
+
+int listFiles(std::span<char* const> names) {
+  Console console;
+  printListHeading(console.out);
+  Listing listing;
+  int failures = 0;
+  for (const char* name : names) {
+    InputFile file = openInputReporting(name, console.err);
+    if (!file) {
+      ++failures;
+      continue;
+    }
+    ByteReader input(file.get());
+    if (!listFileHeader(input, name, listing, console)) {
+      ++failures;
+    }
+  }
+  return failures;
+}

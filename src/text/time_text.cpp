@@ -1,0 +1,22 @@
+#include "text/time_text.h"
+
+#include <cstdio>
+
+std::tm localTimeOf(std::uint32_t seconds) {
+  std::time_t moment = static_cast<std::time_t>(seconds);
+  std::tm broken{};
+  localtime_r(&moment, &broken);
+  return broken;
+}
+
+TimeText timeText(std::uint32_t seconds) {
+  static constexpr const char* DAY_NAMES[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* MONTH_NAMES[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::tm broken = localTimeOf(seconds);
+  TimeText text{};
+  std::snprintf(text.data(), text.size(), "%s %s %02d %02d:%02d:%02d %4d",
+                DAY_NAMES[broken.tm_wday % 7], MONTH_NAMES[broken.tm_mon % 12], broken.tm_mday,
+                broken.tm_hour, broken.tm_min, broken.tm_sec, broken.tm_year + 1900);
+  return text;
+}
