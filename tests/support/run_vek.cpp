@@ -123,6 +123,16 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
                    static_cast<rlim_t>(options.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (options.ioFailure) {
+      const IoFailure& failure = *options.ioFailure;
+      setenv("LD_PRELOAD", VEK_FAILING_IO_LIBRARY, 1);
+      // The sanitizers' runtime must otherwise be the first library loaded.
+      setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+      setenv("VEK_FAIL_CALL", failure.call.c_str(), 1);
+      setenv("VEK_FAIL_PATH", failure.pathPattern.c_str(), 1);
+      setenv("VEK_FAIL_AFTER", std::to_string(failure.after).c_str(), 1);
+      setenv("VEK_FAIL_ERRNO", std::to_string(failure.error).c_str(), 1);
+    }
     execv(program.c_str(), argv.data());
     _exit(127);
   }

@@ -35,6 +35,15 @@ struct VekRun {
   std::string err;
 };
 
+// Makes one kind of call on the files whose full path matches pathPattern (fnmatch) fail with
+// error, as a failing disk would; reads and writes fail once `after` bytes have passed.
+struct IoFailure {
+  std::string call; // "read", "write", "fsync", "close" or "rename"
+  std::string pathPattern;
+  unsigned long long after = 0;
+  int error = 5; // EIO
+};
+
 struct RunOptions {
   std::filesystem::path workingDirectory; // empty: the test's own
   std::string input;                      // standard input
@@ -46,6 +55,7 @@ struct RunOptions {
   long fileSizeLimit = 0;               // bytes a file may be written up to; 0: none
   // Ends the run with SIGKILL this long after it started; none: never.
   std::optional<std::chrono::microseconds> killAfter;
+  std::optional<IoFailure> ioFailure; // none: every call behaves as the system makes it
 };
 
 // Runs the built vek with the arguments and waits for it.

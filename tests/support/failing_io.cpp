@@ -1,0 +1,169 @@
+// Loaded into vek with LD_PRELOAD by runVek, so that end-to-end tests can make one file's reads,
+// writes, syncs, closes or renames fail as a failing disk does. Set by the environment:
+//   VEK_FAIL_CALL   read, write, fsync, close or rename
+//   VEK_FAIL_PATH   fnmatch pattern for the file's full path (for rename: the new name's)
+//   VEK_FAIL_AFTER  bytes that reads or writes of matching files pass before the failure
+//   VEK_FAIL_ERRNO  the error number the failing call sets (default EIO)
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <string>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+struct Failure {
+  std::string call;
+  std::string pattern;
+  unsigned long long after = 0;
+  int error = EIO;
+  unsigned long long passed = 0; // bytes that matching reads or writes have moved so far
+};
+
+Failure& failure() {
+  static Failure setting = [] {
+    Failure made;
+    const char* call = std::getenv("VEK_FAIL_CALL");
+    const char* pattern = std::getenv("VEK_FAIL_PATH");
+    const char* after = std::getenv("VEK_FAIL_AFTER");
+    const char* error = std::getenv("VEK_FAIL_ERRNO");
+    made.call = call != nullptr ? call : "";
+    made.pattern = pattern != nullptr ? pattern : "";
+    made.after = after != nullptr ? std::strtoull(after, nullptr, 10) : 0;
+    made.error = error != nullptr ? std::atoi(error) : EIO;
+    return made;
+  }();
+  return setting;
+}
+
+std::string pathOf(int descriptor) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
+  char target[PATH_MAX];
+  ssize_t length = readlink(link, target, sizeof target - 1);
+  return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
+}
+
+bool matches(const char* call, const std::string& path) {
+  const Failure& setting = failure();
+  return setting.call == call && !path.empty() &&
+         fnmatch(setting.pattern.c_str(), path.c_str(), 0) == 0;
+}
+
+template <typename Function> Function real(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+// Lets a read or write of count bytes through up to the failure point; -1 when none may pass.
+ssize_t allowance(std::size_t count) {
+  Failure& setting = failure();
+  if (setting.passed >= setting.after) {
+    errno = setting.error;
+    return -1;
+  }
+  unsigned long long left = setting.after - setting.passed;
+  return static_cast<ssize_t>(count < left ? count : left);
+}
+
+template <typename Transfer> ssize_t counted(int descriptor, const char* call, std::size_t count,
+                                             Transfer transfer) {
+  if (!matches(call, pathOf(descriptor))) {
+    return transfer(count);
+  }
+  ssize_t allowed = allowance(count);
+  if (allowed < 0) {
+    return -1;
+  }
+  ssize_t moved = transfer(static_cast<std::size_t>(allowed));
+  if (moved > 0) {
+    failure().passed += static_cast<unsigned long long>(moved);
+  }
+  return moved;
+}
+
+} // namespace
+
+extern "C" {
+
+ssize_t read(int descriptor, void* buffer, std::size_t count) {
+  static auto next = real<ssize_t (*)(int, void*, std::size_t)>("read");
+  return counted(descriptor, "read", count,
+                 [&](std::size_t allowed) { return next(descriptor, buffer, allowed); });
+}
+
+ssize_t write(int descriptor, const void* buffer, std::size_t count) {
+  static auto next = real<ssize_t (*)(int, const void*, std::size_t)>("write");
+  return counted(descriptor, "write", count,
+                 [&](std::size_t allowed) { return next(descriptor, buffer, allowed); });
+}
+
+ssize_t pwrite(int descriptor, const void* buffer, std::size_t count, off_t offset) {
+  static auto next = real<ssize_t (*)(int, const void*, std::size_t, off_t)>("pwrite");
+  return counted(descriptor, "write", count,
+                 [&](std::size_t allowed) { return next(descriptor, buffer, allowed, offset); });
+}
+
+ssize_t pwrite64(int descriptor, const void* buffer, std::size_t count, off64_t offset) {
+  static auto next = real<ssize_t (*)(int, const void*, std::size_t, off64_t)>("pwrite64");
+  return counted(descriptor, "write", count,
+                 [&](std::size_t allowed) { return next(descriptor, buffer, allowed, offset); });
+}
+
+int fsync(int descriptor) {
+  static auto next = real<int (*)(int)>("fsync");
+  if (matches("fsync", pathOf(descriptor))) {
+    errno = failure().error;
+    return -1;
+  }
+  return next(descriptor);
+}
+
+int fdatasync(int descriptor) {
+  static auto next = real<int (*)(int)>("fdatasync");
+  if (matches("fsync", pathOf(descriptor))) {
+    errno = failure().error;
+    return -1;
+  }
+  return next(descriptor);
+}
+
+// Closes the file, as a close that reports a late write error still does.
+int close(int descriptor) {
+  static auto next = real<int (*)(int)>("close");
+  bool fails = matches("close", pathOf(descriptor));
+  int result = next(descriptor);
+  if (fails) {
+    errno = failure().error;
+    return -1;
+  }
+  return result;
+}
+
+int renameat(int oldFolder, const char* oldName, int newFolder, const char* newName) {
+  static auto next = real<int (*)(int, const char*, int, const char*)>("renameat");
+  std::string target = newName;
+  if (newName[0] != '/') {
+    char here[PATH_MAX];
+    std::string folder = newFolder != AT_FDCWD                 ? pathOf(newFolder)
+                         : getcwd(here, sizeof here) != nullptr ? std::string(here)
+                                                                : std::string();
+    target = folder + "/" + newName;
+  }
+  if (matches("rename", target)) {
+    errno = failure().error;
+    return -1;
+  }
+  return next(oldFolder, oldName, newFolder, newName);
+}
+
+int rename(const char* oldName, const char* newName) {
+  return renameat(AT_FDCWD, oldName, AT_FDCWD, newName);
+}
+
+} // extern "C"
