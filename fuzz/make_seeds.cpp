@@ -151,6 +151,14 @@ void writeCreationSeeds(const fs::path& folder) {
 
 } // namespace
 
+// A seed of the visible forms: the block size less one, then the bytes.
+void writeVisibleSeeds(const fs::path& folder) {
+  writeSeed(folder, "every-class",
+            concat({{2}, bytesOf("\x1b]999;\r\n\x7f\xC2\x9B\x9B\xE2\x82\xAC\xF0\x9F\x98\x80\r")}));
+  writeSeed(folder, "cut-sequences",
+            concat({{0}, bytesOf("\xE2\x82\r\xC2\r\n\xF4\x90\x80\xED\xA0\x80\xE2")}));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fputs("usage: make_seeds <corpus folder>\n", stderr);
@@ -161,5 +169,6 @@ int main(int argc, char** argv) {
   writeListingSeeds(corpus / "listing");
   writeCleaningSeeds(corpus / "cleaning");
   writeCreationSeeds(corpus / "creation");
+  writeVisibleSeeds(corpus / "visible");
   return 0;
 }

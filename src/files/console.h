@@ -6,4 +6,5 @@
 struct Console {
   std::FILE* out = stdout;
   std::FILE* err = stderr;
+  bool terminal = false; // out is a terminal: untrusted text goes out with its controls visible
 };

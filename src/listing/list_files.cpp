@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <unistd.h>
+
 #include "files/exit_status.h"
 #include "files/input_file.h"
 #include "files/open_reporting.h"
@@ -6,6 +9,7 @@
 
 int listFiles(std::span<char* const> names) {
   Console console;
+  console.terminal = isatty(fileno(console.out)) != 0;
   printListHeading(console.out);
   Listing listing;
   int failures = 0;
@@ -20,5 +24,6 @@ int listFiles(std::span<char* const> names) {
       ++failures;
     }
   }
-  return failures;
+  // The caller sees only the status's low 8 bits, where 256 failures would read as success.
+  return std::min(failures, STATUS_MOST_FAILURES);
 }

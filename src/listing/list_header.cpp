@@ -16,7 +16,7 @@ ListResult listHeader(ByteReader& input, const char* name, Listing& listing, Con
   ShortLine line;
   HeaderReading reading = readShortLine(input, line, listing.hightime);
   if (reading.passes()) {
-    printShortLine(console.out, line);
+    printShortLine(console.out, line, console.terminal);
   } else {
     warnHeaderChecksum(console.err, name, reading.headerSum);
   }

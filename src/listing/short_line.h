@@ -26,5 +26,6 @@ struct ShortLine {
 HeaderReading readShortLine(ByteReader& input, ShortLine& line, std::uint32_t& hightime);
 
 // Writes the line in one write: file number, type and length, the To and From columns cut and
-// padded, "MMDD/hhmm" in local time (question marks for no time), and the whole title.
-void printShortLine(std::FILE* out, const ShortLine& line);
+// padded, "MMDD/hhmm" in local time (question marks for no time), and the whole title. With
+// visibleControls, for a terminal, the texts' control bytes are shown visibly.
+void printShortLine(std::FILE* out, const ShortLine& line, bool visibleControls);

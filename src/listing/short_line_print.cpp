@@ -3,6 +3,7 @@
 
 #include "listing/short_line.h"
 #include "text/time_text.h"
+#include "text/visible_text.h"
 
 namespace {
 
@@ -41,18 +42,34 @@ public:
     put(static_cast<char>('0' + value / 10));
     put(static_cast<char>('0' + value % 10));
   }
-  // The text's first width characters, padded with blanks on the right to width.
-  void column(const char* text, std::size_t width) {
-    std::size_t length = strnlen(text, width);
-    append({text, length});
-    for (; length < width; ++length) {
+  // The text's first width characters, padded with blanks on the right to width. Shown for a
+  // terminal, the width counts the columns of the shown forms, and a form that would pass it is
+  // left out whole.
+  void column(const char* text, std::size_t width, bool visibleControls) {
+    std::size_t used = 0;
+    if (visibleControls) {
+      used = forEachShownForm(text, width, [this](std::string_view form) { append(form); });
+    } else {
+      used = strnlen(text, width);
+      append({text, used});
+    }
+    for (; used < width; ++used) {
       put(' ');
+    }
+  }
+  void wholeText(const char* text, bool visibleControls) {
+    if (visibleControls) {
+      forEachShownForm(text, SIZE_MAX, [this](std::string_view form) { append(form); });
+    } else {
+      append(text);
     }
   }
   std::string_view line() const { return {buffer_, used_}; }
 
 private:
-  char buffer_[512]; // the longest line, a ten-digit length and a 255-byte title, takes 310
+  // The longest line, a ten-digit length and a 255-byte title, takes 310 bytes; shown for a
+  // terminal, where one byte may become four, 1141.
+  char buffer_[1152];
   std::size_t used_ = 0;
 };
 
@@ -72,18 +89,18 @@ void appendDateTime(LineBuilder& builder, std::uint32_t fileTime) {
 
 } // namespace
 
-void printShortLine(std::FILE* out, const ShortLine& line) {
+void printShortLine(std::FILE* out, const ShortLine& line, bool visibleControls) {
   LineBuilder builder;
   builder.hex(line.fileNumber, 8);
   builder.put(' ');
   builder.hex(line.fileType, 2);
   builder.decimal(line.fileLength, 7);
   builder.put(' ');
-  builder.column(line.toText.data(), 12);
-  builder.column(line.fromText.data(), 10);
+  builder.column(line.toText.data(), 12, visibleControls);
+  builder.column(line.fromText.data(), 10, visibleControls);
   appendDateTime(builder, line.fileTime);
   builder.put(' ');
-  builder.append(line.titleText.data());
+  builder.wholeText(line.titleText.data(), visibleControls);
   builder.put('\n');
   std::string_view text = builder.line();
   std::fwrite(text.data(), 1, text.size(), out);

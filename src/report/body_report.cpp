@@ -4,6 +4,7 @@
 
 #include "files/messages.h"
 #include "header/body_checksum.h"
+#include "report/visible_body_display.h"
 
 void BodyDisplay::show(std::span<unsigned char> block) {
   if (block.empty()) {
@@ -54,20 +55,39 @@ void BodyDisplay::finish() {
   }
 }
 
-std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip) {
+namespace {
+
+// Stands in for a display under -h, where the body is only summed.
+struct NoDisplay {
+  void show(std::span<unsigned char>) {}
+  void finish() {}
+};
+
+template <typename Display>
+std::uint16_t sumAndShow(ByteReader& input, Display& display, bool strip) {
   std::uint16_t bodySum = 0;
-  BodyDisplay display(out);
   for (std::span<unsigned char> block = input.nextBlock(); !block.empty();
        block = input.nextBlock()) {
-    sumAndStrip(block, bodySum, strip && out != nullptr);
-    if (out != nullptr) {
-      display.show(block);
-    }
+    sumAndStrip(block, bodySum, strip);
+    display.show(block);
   }
-  if (out != nullptr) {
-    display.finish();
-  }
+  display.finish();
   return bodySum;
+}
+
+} // namespace
+
+std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip, bool visibleControls) {
+  if (out == nullptr) {
+    NoDisplay none;
+    return sumAndShow(input, none, false);
+  }
+  if (visibleControls) {
+    VisibleBodyDisplay display(out);
+    return sumAndShow(input, display, strip);
+  }
+  BodyDisplay display(out);
+  return sumAndShow(input, display, strip);
 }
 
 BodyCopy copyBody(ByteReader& input, std::FILE* output, const char* outputName, bool strip,

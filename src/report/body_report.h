@@ -20,8 +20,9 @@ private:
   bool pendingCarriageReturn_ = false;
 };
 
-// Reads the rest of input as the body. With out null, only sums it.
-std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip);
+// Reads the rest of input as the body and shows it on out, with its controls visible when out is
+// a terminal (visibleControls). With out null, only sums it.
+std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip, bool visibleControls);
 
 struct BodyCopy {
   std::uint16_t bodySum = 0;

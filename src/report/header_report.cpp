@@ -20,7 +20,7 @@ HeaderReport reportHeader(ByteReader& input, const char* inputName, bool suppres
       continue;
     }
     std::fprintf(console.out, "%s: ", row.name);
-    printItemValue(console.out, row, item);
+    printItemValue(console.out, row, item, console.terminal);
   }
   std::fflush(console.out);
   if (!reading.passes()) {

@@ -1,4 +1,7 @@
 #include "report/report_file.h"
+
+#include <unistd.h>
+
 #include "files/exit_status.h"
 #include "files/input_file.h"
 #include "files/open_reporting.h"
@@ -7,6 +10,7 @@
 int reportFile(const char* inputName, const char* outputName, bool suppress, bool headerOnly,
                bool strip) {
   Console console;
+  console.terminal = isatty(fileno(console.out)) != 0;
   InputFile input = openInputReporting(inputName, console.err);
   if (!input) {
     return STATUS_CANNOT_OPEN_INPUT;

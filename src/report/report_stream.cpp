@@ -41,8 +41,8 @@ int reportStream(std::FILE* inputStream, const char* inputName, const char* outp
   if (!switches.headerOnly) {
     std::fputc('\n', console.out);
   }
-  std::uint16_t bodySum =
-      displayBody(input, switches.headerOnly ? nullptr : console.out, switches.strip);
+  std::uint16_t bodySum = displayBody(input, switches.headerOnly ? nullptr : console.out,
+                                      switches.strip, console.terminal);
   checkBodySum(console, inputName, bodySum, header.sawBodyChecksum, header.expectedBodySum);
   return STATUS_OK;
 }

@@ -1,6 +1,9 @@
 #include "report/value_format.h"
 
+#include <string>
+
 #include "text/time_text.h"
+#include "text/visible_text.h"
 
 namespace {
 
@@ -12,9 +15,14 @@ void printHexDump(std::FILE* out, const HeaderItem& item) {
   std::fputc('\n', out);
 }
 
-void printText(std::FILE* out, const HeaderItem& item) {
+void printText(std::FILE* out, const HeaderItem& item, bool visibleControls) {
   std::string_view text = item.text();
   bool quoted = !text.empty() && (text.front() == ' ' || text.back() == ' ');
+  std::string shown;
+  if (visibleControls) {
+    shown = visibleText(text);
+    text = shown;
+  }
   const char* quote = quoted ? "\"" : "";
   std::fprintf(out, "%s%.*s%s\n", quote, static_cast<int>(text.size()), text.data(), quote);
 }
@@ -64,10 +72,11 @@ void printCompression(std::FILE* out, unsigned char compression) {
 
 } // namespace
 
-void printItemValue(std::FILE* out, const ItemDef& row, const HeaderItem& item) {
+void printItemValue(std::FILE* out, const ItemDef& row, const HeaderItem& item,
+                    bool visibleControls) {
   switch (row.type) {
   case ITEM_STRING:
-    printText(out, item);
+    printText(out, item, visibleControls);
     return;
   case ITEM_BYTE:
   case ITEM_WORD:

@@ -124,15 +124,20 @@ TEST(CommandLine, TheLastModeLetterChoosesTheListing) {
   }
 }
 
-TEST(CommandLine, OnlyTheLowEightBitsOfTheStatusReachTheCaller) {
+TEST(CommandLine, FileListingFailureCountStopsAt255SoItNeverReadsAsSuccess) {
   TempDir dir;
-  std::vector<std::string> arguments = {"-t"};
-  for (int i = 0; i < 256; ++i) {
-    arguments.push_back("missing");
+  for (int failures : {255, 256, 300}) {
+    std::vector<std::string> arguments = {"-t"};
+    std::string messages;
+    for (int i = 0; i < failures; ++i) {
+      arguments.push_back("missing");
+      messages += "missing: No such file or directory\n";
+    }
+    VekRun run = runVek(arguments, {.workingDirectory = dir.path()});
+    EXPECT_EQ(run.status, 255) << failures << " failures";
+    EXPECT_EQ(run.out, " File_ID Ty Length To          From      Date/Time Title\n");
+    EXPECT_EQ(run.err, messages);
   }
-  VekRun run = runVek(arguments, {.workingDirectory = dir.path()});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.err, "");
 }
 
 } // namespace

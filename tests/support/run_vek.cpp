@@ -1,11 +1,13 @@
 #include "support/run_vek.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <pty.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -74,6 +76,33 @@ void redirect(const fs::path& path, int flags, int target) {
   close(descriptor);
 }
 
+// A pseudo-terminal whose slave side passes bytes unchanged: no LF turned into CR LF.
+void openRawTerminal(int& master, int& slave) {
+  termios mode{};
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0 || tcgetattr(slave, &mode) != 0) {
+    throw std::runtime_error("cannot open a pseudo-terminal");
+  }
+  cfmakeraw(&mode);
+  if (tcsetattr(slave, TCSANOW, &mode) != 0) {
+    throw std::runtime_error("cannot set the pseudo-terminal to raw mode");
+  }
+}
+
+// Everything written to the terminal until every slave descriptor is closed, which Linux reports
+// as EIO on the master.
+std::string readTerminal(int master) {
+  std::string text;
+  char block[4096];
+  for (;;) {
+    ssize_t count = read(master, block, sizeof block);
+    if (count > 0) {
+      text.append(block, static_cast<std::size_t>(count));
+    } else if (count == 0 || errno != EINTR) {
+      return text;
+    }
+  }
+}
+
 } // namespace
 
 VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& options) {
@@ -95,13 +124,27 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
   }
   argv.push_back(nullptr);
 
+  int terminalMaster = -1;
+  int terminalSlave = -1;
+  if (options.terminalOutput) {
+    openRawTerminal(terminalMaster, terminalSlave);
+  }
+
   pid_t child = fork();
   if (child < 0) {
     throw std::runtime_error("fork failed");
   }
   if (child == 0) {
     redirect(inputPath, O_RDONLY, STDIN_FILENO);
-    redirect(outPath, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+    if (options.terminalOutput) {
+      if (dup2(terminalSlave, STDOUT_FILENO) < 0) {
+        _exit(127);
+      }
+      close(terminalSlave);
+      close(terminalMaster);
+    } else {
+      redirect(outPath, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+    }
     redirect(errPath, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
       _exit(127);
@@ -136,6 +179,12 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  std::string terminalText;
+  if (options.terminalOutput) {
+    close(terminalSlave);
+    terminalText = readTerminal(terminalMaster);
+    close(terminalMaster);
+  }
   if (options.killAfter) {
     std::this_thread::sleep_for(*options.killAfter);
     kill(child, SIGKILL); // harmless when it has ended already, since it is not yet reaped
@@ -144,7 +193,9 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
   waitpid(child, &waitStatus, 0);
   VekRun run;
   run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
-  if (options.standardOutput.empty()) {
+  if (options.terminalOutput) {
+    run.out = terminalText;
+  } else if (options.standardOutput.empty()) {
     run.out = readText(outPath);
   }
   run.err = readText(errPath);

@@ -51,8 +51,11 @@ struct RunOptions {
   std::string timeZone = "UTC";
   long addressSpaceLimit = 0;           // bytes; 0: none
   std::filesystem::path standardOutput; // empty: captured into VekRun::out
-  unsigned timeLimit = 0;               // seconds until SIGALRM ends the run; 0: none
-  long fileSizeLimit = 0;               // bytes a file may be written up to; 0: none
+  // Standard output is a pseudo-terminal in raw mode, so that each byte arrives as written; what
+  // reaches it is VekRun::out.
+  bool terminalOutput = false;
+  unsigned timeLimit = 0; // seconds until SIGALRM ends the run; 0: none
+  long fileSizeLimit = 0; // bytes a file may be written up to; 0: none
   // Ends the run with SIGKILL this long after it started; none: never.
   std::optional<std::chrono::microseconds> killAfter;
   std::optional<IoFailure> ioFailure; // none: every call behaves as the system makes it

@@ -39,7 +39,7 @@ std::string formattedLine(const ShortLine& line) {
 
 std::string printed(const ShortLine& line) {
   MemoryOutput out;
-  printShortLine(out.stream(), line);
+  printShortLine(out.stream(), line, false);
   return out.text();
 }
 

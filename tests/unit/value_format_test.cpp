@@ -17,7 +17,7 @@ std::string formatted(std::uint16_t number, const Bytes& value) {
   item.value[value.size()] = 0;
   item.integer = value.size() <= 4 ? itemInteger(item.bytes()) : 0;
   MemoryOutput out;
-  printItemValue(out.stream(), findItemDef(number), item);
+  printItemValue(out.stream(), findItemDef(number), item, false);
   return out.text();
 }
 
