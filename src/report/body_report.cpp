@@ -64,7 +64,8 @@ std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip) {
       display.show(block);
     }
   }
-  if (out != nullptr) {
+  // A carriage return held back before a read error may have been half of a pair.
+  if (out != nullptr && !input.failed()) {
     display.finish();
   }
   return bodySum;
@@ -85,10 +86,15 @@ BodyCopy copyBody(ByteReader& input, std::FILE* output, const char* outputName, 
   return copy;
 }
 
-void checkBodySum(Console console, const char* inputName, std::uint16_t bodySum,
-                  bool sawBodyChecksum, std::uint16_t expectedBodySum) {
+bool checkBodySum(Console console, const ByteReader& input, const char* inputName,
+                  std::uint16_t bodySum, ExpectedBodySum expected) {
   std::fflush(console.out);
-  if (!sawBodyChecksum || bodySum != expectedBodySum) {
+  if (input.failed()) {
+    reportSystemError(console.err, inputName, input.error());
+    return false;
+  }
+  if (!expected.matches(bodySum)) {
     std::fprintf(console.err, "Warning: %s: body checksum error (%04x)\n", inputName, bodySum);
   }
+  return true;
 }

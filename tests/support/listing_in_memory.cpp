@@ -1,6 +1,8 @@
 #include "support/listing_in_memory.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "files/exit_status.h"
@@ -127,8 +129,9 @@ bool isHightimeLine(std::string_view text, std::size_t at) {
 
 } // namespace
 
-InMemoryRun listFileInMemory(std::span<const unsigned char> file) {
-  MemoryInput input(file);
+InMemoryRun listFileInMemory(std::span<const unsigned char> file,
+                             std::optional<std::size_t> failAfter) {
+  MemoryInput input(file, failAfter);
   MemoryOutput out;
   MemoryOutput err;
   printListHeading(out.stream());
@@ -139,8 +142,9 @@ InMemoryRun listFileInMemory(std::span<const unsigned char> file) {
   return finished(failures, out, err);
 }
 
-InMemoryRun listDirectoryInMemory(std::span<const unsigned char> directory) {
-  MemoryInput input(directory);
+InMemoryRun listDirectoryInMemory(std::span<const unsigned char> directory,
+                                  std::optional<std::size_t> failAfter) {
+  MemoryInput input(directory, failAfter);
   MemoryOutput out;
   MemoryOutput err;
   int status =
@@ -152,6 +156,7 @@ const std::vector<std::string>& listingMessages() {
   static const std::vector<std::string> messages = {
       std::string(MEMORY_INPUT_NAME) + ": no Pacsat File Header",
       std::string("Warning: ") + MEMORY_INPUT_NAME + ": header checksum error (%x)",
+      std::string(MEMORY_INPUT_NAME) + ": " + std::strerror(EIO),
   };
   return messages;
 }
