@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "support/fixtures.h"
 #include "support/run_vek.h"
 
 namespace {
@@ -14,11 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Names = std::vector<std::string>;
-
-// A header numbered fileNumber; the title tells apart headers that share a number.
-Bytes numbered(std::uint32_t fileNumber, std::string_view title = "") {
-  return header({intItem(1, fileNumber, 4), textItem(34, title)});
-}
 
 // Headers numbered count down to 1, so that cleaning turns their order round.
 Bytes descending(int count) {
@@ -28,10 +24,6 @@ Bytes descending(int count) {
     directory.insert(directory.end(), one.begin(), one.end());
   }
   return directory;
-}
-
-std::string errorReport(const std::string& name, int error) {
-  return name + ": " + std::strerror(error) + "\n";
 }
 
 TEST(Cleaning, KeepsTheLastOfEachNumberInOrderAndCleaningAgainChangesNothing) {

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <map>
 
+#include "support/fixtures.h"
 #include "support/run_vek.h"
 #include "text/time_text.h"
 
@@ -10,8 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string NINE_PROMPTS = "File-type: Source: Destination: Priority: Compression-type: "
-                                 "BBS-Message-Type: Bulletin-ID: Title: Keywords: ";
 const std::string NINE_EMPTY_ANSWERS = "\n\n\n\n\n\n\n\n\n";
 
 // A created file taken apart without the tool's own reader.

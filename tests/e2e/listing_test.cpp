@@ -3,13 +3,14 @@
 #include <ctime>
 #include <filesystem>
 
+#include "support/fixtures.h"
 #include "support/run_vek.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string HEADING = " File_ID Ty Length To          From      Date/Time Title\n";
+const std::string& HEADING = LIST_HEADING;
 const std::string NO_TIME = "???\?/????"; // "\?" keeps "??/" from reading as a trigraph
 
 // The Date/Time column of a moment, in UTC as the test runs vek.
@@ -19,20 +20,6 @@ std::string timeColumnOf(std::uint32_t seconds) {
   gmtime_r(&moment, &broken);
   char text[16];
   std::strftime(text, sizeof text, "%m%d/%H%M", &broken);
-  return text;
-}
-
-// The warning for a header of these items whose Header-checksum item is wrong or missing: the
-// sum takes every byte but the checksum item's value.
-std::string checksumWarning(const std::string& name, const std::vector<Bytes>& items,
-                            Checksum checksum) {
-  std::uint16_t headerSum = sum16(header(items, Checksum::Missing));
-  if (checksum == Checksum::Wrong) {
-    headerSum = static_cast<std::uint16_t>(headerSum + 10 + 2);
-  }
-  char text[128];
-  std::snprintf(text, sizeof text, "Warning: %s: header checksum error (%04x)\n", name.c_str(),
-                static_cast<unsigned>(headerSum));
   return text;
 }
 
