@@ -274,8 +274,6 @@ TEST(Creation, RefusalsLeaveTheFilesAlone) {
       {{"-a", "data", "hardlink"}, 4, "hardlink: input and output are the same file\n"},
       {{"-a", "data", "symlink"}, 4, "symlink: input and output are the same file\n"},
       {{"-a", "missing", "out"}, 2, "missing: No such file or directory\n"},
-      {{"-a", "folder", "out"}, 2, "folder: Is a directory\n"},
-      {{"-a", "data", "folder"}, 4, "folder: Is a directory\n"},
       {{"-a", "data", "nowhere/out"}, 4, "nowhere/out: No such file or directory\n"},
   };
   for (const Case& one : cases) {

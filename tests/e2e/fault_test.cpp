@@ -68,6 +68,8 @@ TEST(Faults, WhatCannotBeReadAsAFileIsRefusedWithoutWaiting) {
   fs::create_directory(dir.file("folder"));
   ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
   dir.write("data", Bytes(200000, 'x')); // more than a FIFO holds
+  dir.write("good.pfh", fileWithBody(bytesOf("body")));
+  const std::string goodLine = "00000000 00      0" + std::string(23, ' ') + "???\?/???? T\n";
   const std::string isFolder = "folder: Is a directory\n";
   struct Case {
     std::vector<std::string> arguments;
@@ -77,11 +79,12 @@ TEST(Faults, WhatCannotBeReadAsAFileIsRefusedWithoutWaiting) {
   };
   const Case cases[] = {
       {{"folder", "out"}, 2, "", isFolder},
+      {{"-s", "good.pfh", "folder"}, 4, "Title: T\n", isFolder},
       // A character device is read like a file.
       {{"/dev/null", "out"}, 3, "", "/dev/null: no Pacsat File Header\n"},
-      {{"-t", "folder", "/dev/null"},
+      {{"-t", "folder", "/dev/null", "good.pfh"},
        2,
-       HEADING,
+       HEADING + goodLine,
        isFolder + "/dev/null: no Pacsat File Header\n"},
       {{"-d", "folder"}, 2, "", isFolder},
       {{"-d", "/dev/null"}, 0, HEADING, ""},
@@ -104,7 +107,8 @@ TEST(Faults, WhatCannotBeReadAsAFileIsRefusedWithoutWaiting) {
     EXPECT_EQ(run.status, one.status) << arguments;
     EXPECT_EQ(run.out, one.out) << arguments;
     EXPECT_EQ(run.err, one.err) << arguments;
-    EXPECT_EQ(fileNamesIn(dir.path()), (std::vector<std::string>{"data", "fifo", "folder"}));
+    EXPECT_EQ(fileNamesIn(dir.path()),
+              (std::vector<std::string>{"data", "fifo", "folder", "good.pfh"}));
     EXPECT_TRUE(fs::is_empty(dir.file("folder")));
   }
 }

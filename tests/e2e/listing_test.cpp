@@ -72,16 +72,6 @@ TEST(FileListing, CountsFilesThatCannotBeOpenedOrHaveNoHeader) {
                      "empty: no Pacsat File Header\n");
 }
 
-TEST(FileListing, DirectoryNamedAsAFileCannotBeOpened) {
-  TempDir dir;
-  fs::create_directory(dir.file("folder"));
-  dir.write("good", uploadedHeader(1, 0x28000000, "good one"));
-  VekRun run = runVek({"-t", "folder", "good"}, {.workingDirectory = dir.path()});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, HEADING + "00000001 00   1500 ALL         G4KLX     0408/0530 good one\n");
-  EXPECT_EQ(run.err, "folder: Is a directory\n");
-}
-
 TEST(FileListing, ReadsOnlyTheFirstHeaderAndAChecksumWarningIsNoFailure) {
   TempDir dir;
   dir.write("two", concat({uploadedHeader(1, 0x28000000, "first"),
@@ -172,17 +162,10 @@ TEST(DirectoryListing, EmptyFileGivesTheHeadingAlone) {
 
 TEST(DirectoryListing, FileThatCannotBeOpenedGivesStatusTwoAndNoHeading) {
   TempDir dir;
-  fs::create_directory(dir.file("folder"));
-  const std::pair<std::string, std::string> cases[] = {
-      {"missing", "missing: No such file or directory\n"},
-      {"folder", "folder: Is a directory\n"},
-  };
-  for (const auto& [name, message] : cases) {
-    VekRun run = runVek({"-d", name}, {.workingDirectory = dir.path()});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, message);
-  }
+  VekRun run = runVek({"-d", "missing"}, {.workingDirectory = dir.path()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "missing: No such file or directory\n");
 }
 
 } // namespace

@@ -1,33 +1,33 @@
 #include <gtest/gtest.h>
 
-#include "header/item_reader.h"
+#include "header/header_walker.h"
 #include "support/header_builder.h"
 #include "support/memory_stream.h"
 
 namespace {
 
 struct HeaderWalk {
-  bool signature = false;
+  HeaderStep first = HeaderStep::Item; // the step of the signature and the first item
   std::vector<HeaderItem> items;
-  ItemResult end = ItemResult::Item;
+  HeaderStep end = HeaderStep::Item;
   HeaderReading reading;
 };
 
-HeaderWalk walk(const Bytes& bytes) {
-  MemoryInput input(bytes);
+// The first header of bytes, walked item by item; with failAfter the reads fail after that many
+// bytes.
+HeaderWalk walk(const Bytes& bytes, std::optional<std::size_t> failAfter = {}) {
+  MemoryInput input(bytes, failAfter);
+  HeaderWalker walker(input.reader());
   HeaderWalk result;
-  result.signature = readSignature(input.reader());
-  if (!result.signature) {
-    return result;
+  result.end = result.first = walker.next();
+  for (; result.end == HeaderStep::Item; result.end = walker.next()) {
+    result.items.push_back(walker.item());
   }
-  HeaderItem item;
-  while ((result.end = readItem(input.reader(), result.reading, item)) == ItemResult::Item) {
-    result.items.push_back(item);
-  }
+  result.reading = walker.reading();
   return result;
 }
 
-TEST(ItemReader, WorkedExamplesOfTheHeaderSum) {
+TEST(HeaderWalker, WorkedExamplesOfTheHeaderSum) {
   struct Case {
     Bytes bytes;
     std::uint16_t headerSum;
@@ -40,14 +40,13 @@ TEST(ItemReader, WorkedExamplesOfTheHeaderSum) {
   };
   for (const Case& one : cases) {
     HeaderWalk result = walk(one.bytes);
-    ASSERT_TRUE(result.signature);
-    EXPECT_EQ(result.end, ItemResult::Terminator);
+    EXPECT_EQ(result.end, HeaderStep::Whole);
     EXPECT_EQ(result.reading.headerSum, one.headerSum);
     EXPECT_EQ(result.reading.passes(), one.passes);
   }
 }
 
-TEST(ItemReader, NumberZeroWithALengthIsAnOrdinaryItem) {
+TEST(HeaderWalker, NumberZeroWithALengthIsAnOrdinaryItem) {
   HeaderWalk result = walk({0xAA, 0x55, 0, 0, 2, 7, 8, 0x00, 0x01, 0, 0, 0, 0});
   ASSERT_EQ(result.items.size(), 2u);
   EXPECT_EQ(result.items[0].number, 0);
@@ -59,7 +58,7 @@ TEST(ItemReader, NumberZeroWithALengthIsAnOrdinaryItem) {
   EXPECT_EQ(result.reading.headerSum, 0xFF + 2 + 7 + 8 + 1);
 }
 
-TEST(ItemReader, HeaderChecksumItemsSetTheExpectedSumAndAreNotSummed) {
+TEST(HeaderWalker, HeaderChecksumItemsSetTheExpectedSumAndAreNotSummed) {
   HeaderWalk one = walk({0xAA, 0x55, 0x0A, 0, 1, 0x2A, 0, 0, 0});
   EXPECT_EQ(one.reading.expectedHeaderSum, 0x2A);
   EXPECT_EQ(one.reading.headerSum, 0xFF + 0x0A + 1);
@@ -70,26 +69,26 @@ TEST(ItemReader, HeaderChecksumItemsSetTheExpectedSumAndAreNotSummed) {
   EXPECT_TRUE(two.reading.passes());
 }
 
-TEST(ItemReader, HeaderCutShortEndsWithoutTheIncompleteItem) {
+TEST(HeaderWalker, HeaderCutShortEndsWithoutTheIncompleteItem) {
   HeaderWalk inOpening = walk({0xAA, 0x55, 0x22, 0, 1, 'A', 0x07});
-  EXPECT_EQ(inOpening.end, ItemResult::CutShort);
+  EXPECT_EQ(inOpening.end, HeaderStep::CutShort);
   EXPECT_EQ(inOpening.items.size(), 1u);
   EXPECT_EQ(inOpening.reading.headerSum, 0xFF + 0x22 + 1 + 'A');
 
   HeaderWalk inValue = walk({0xAA, 0x55, 0x22, 0, 5, 'A', 'B'});
-  EXPECT_EQ(inValue.end, ItemResult::CutShort);
+  EXPECT_EQ(inValue.end, HeaderStep::CutShort);
   EXPECT_TRUE(inValue.items.empty());
   EXPECT_EQ(inValue.reading.headerSum, 0xFF + 0x22 + 5);
 }
 
-TEST(ItemReader, TextStopsAtAZeroByteButTheSumTakesEveryByte) {
+TEST(HeaderWalker, TextStopsAtAZeroByteButTheSumTakesEveryByte) {
   HeaderWalk result = walk({0xAA, 0x55, 0x22, 0, 3, 'A', 0, 'B', 0, 0, 0});
   ASSERT_EQ(result.items.size(), 1u);
   EXPECT_EQ(result.items[0].text(), "A");
   EXPECT_EQ(result.reading.headerSum, 0xFF + 0x22 + 3 + 'A' + 'B');
 }
 
-TEST(ItemReader, SumWrapsAtSixteenBits) {
+TEST(HeaderWalker, SumWrapsAtSixteenBits) {
   Bytes large(255, 0xFF); // two of these alone add up to more than 65535
   HeaderWalk result = walk(header({item(0x22, large), item(0x23, large)}));
   EXPECT_EQ(result.reading.headerSum,
@@ -97,7 +96,7 @@ TEST(ItemReader, SumWrapsAtSixteenBits) {
   EXPECT_TRUE(result.reading.passes());
 }
 
-TEST(ItemReader, LongValuesHaveIntegerZero) {
+TEST(HeaderWalker, LongValuesHaveIntegerZero) {
   HeaderWalk result =
       walk({0xAA, 0x55, 0x01, 0, 4, 1, 2, 3, 4, 0x01, 0, 5, 9, 9, 9, 9, 9, 0, 0, 0});
   ASSERT_EQ(result.items.size(), 2u);
@@ -108,7 +107,7 @@ TEST(ItemReader, LongValuesHaveIntegerZero) {
 // Items are taken straight from the reader's buffer when it holds them whole and byte by byte
 // where they run past it: a header longer than any buffer, of items of every length, reads the
 // same either way.
-TEST(ItemReader, ItemsAcrossBufferRefillsReadAsAnyOther) {
+TEST(HeaderWalker, ItemsAcrossBufferRefillsReadAsAnyOther) {
   std::vector<Bytes> items;
   std::uint32_t expectedSum = 0xFF;
   for (int i = 0; i < 6000; ++i) {
@@ -128,22 +127,67 @@ TEST(ItemReader, ItemsAcrossBufferRefillsReadAsAnyOther) {
     ASSERT_EQ(read.value[read.length], 0) << i;
     ASSERT_EQ(read.integer, read.length <= 4 ? itemInteger(read.bytes()) : 0u) << i;
   }
-  EXPECT_EQ(result.end, ItemResult::Terminator);
+  EXPECT_EQ(result.end, HeaderStep::Whole);
   EXPECT_EQ(result.reading.headerSum, static_cast<std::uint16_t>(expectedSum + 0x0A + 2));
   EXPECT_TRUE(result.reading.passes());
 }
 
-TEST(ItemReader, SignatureFailureTellsTheEndOfTheFileFromAStrayByte) {
+TEST(HeaderWalker, EachWayAHeaderEndsHasItsOwnStep) {
+  const Bytes whole = header({textItem(0x22, "T")});
   struct Case {
+    std::string what;
     Bytes bytes;
-    bool metEnd;
+    std::optional<std::size_t> failAfter;
+    HeaderStep end;
+    std::size_t items;
   };
-  const Case cases[] = {{{}, true}, {{0xAA}, true}, {{0x41, 0xAA}, false}, {{0xAA, 0x41}, false}};
+  const Case cases[] = {
+      {"a whole header", whole, {}, HeaderStep::Whole, 2},
+      {"an empty file", {}, {}, HeaderStep::EndOfFile, 0},
+      {"a lone 0xAA", {0xAA}, {}, HeaderStep::EndOfFile, 0},
+      {"a stray byte", {0x41, 0xAA}, {}, HeaderStep::NoSignature, 0},
+      {"0xAA and a stray byte", {0xAA, 0x41}, {}, HeaderStep::NoSignature, 0},
+      {"the end of the file in an item",
+       Bytes(whole.begin(), whole.end() - 4),
+       {},
+       HeaderStep::CutShort,
+       1},
+      {"a read error at the signature", whole, 0, HeaderStep::ReadError, 0},
+      {"a read error after a first 0xAA", whole, 1, HeaderStep::ReadError, 0},
+      {"a read error in an item's opening", whole, 7, HeaderStep::ReadError, 1},
+      {"a read error in a value", whole, 5, HeaderStep::ReadError, 0},
+      {"a read error in the terminator", whole, whole.size() - 1, HeaderStep::ReadError, 2},
+  };
   for (const Case& one : cases) {
-    MemoryInput input(one.bytes);
-    EXPECT_FALSE(readSignature(input.reader()));
-    EXPECT_EQ(input.reader().metEndOfFile(), one.metEnd);
+    HeaderWalk result = walk(one.bytes, one.failAfter);
+    EXPECT_EQ(result.end, one.end) << one.what;
+    EXPECT_EQ(result.items.size(), one.items) << one.what;
   }
+}
+
+TEST(HeaderWalker, WalksTheHeadersOfADirectoryFileOneAfterAnother) {
+  const Bytes first = header({intItem(9, 0x1234, 2), intItem(1, 1, 4)});
+  const Bytes second = header({intItem(1, 2, 4)}, Checksum::Wrong);
+  const Bytes directory = concat({first, second});
+  MemoryInput input(directory);
+  HeaderWalker walker(input.reader());
+  std::vector<HeaderStep> steps;
+  std::vector<bool> passes;
+  std::vector<ExpectedBodySum> bodySums;
+  for (HeaderStep step = walker.next(); step != HeaderStep::EndOfFile; step = walker.next()) {
+    steps.push_back(step);
+    if (step != HeaderStep::Item) {
+      passes.push_back(walker.reading().passes());
+      bodySums.push_back(walker.reading().expectedBodySum);
+    }
+  }
+  using enum HeaderStep;
+  EXPECT_EQ(steps, (std::vector<HeaderStep>{Item, Item, Item, Whole, Item, Item, Whole}));
+  // Each header starts its checksums afresh; only the first has a Body-checksum item.
+  EXPECT_EQ(passes, (std::vector<bool>{true, false}));
+  ASSERT_EQ(bodySums.size(), 2u);
+  EXPECT_TRUE(bodySums[0].matches(0x1234));
+  EXPECT_FALSE(bodySums[1].seen);
 }
 
 TEST(ItemInteger, ReadsLowByteFirst) {
