@@ -9,8 +9,8 @@
 
 #include "creation/create_file.h"
 #include "files/exit_status.h"
-#include "header/item_catalogue.h"
 #include "header/header_walker.h"
+#include "header/item_catalogue.h"
 #include "require.h"
 #include "support/listing_in_memory.h"
 #include "support/memory_stream.h"

@@ -5,8 +5,8 @@
 
 #include "files/exit_status.h"
 #include "files/messages.h"
-#include "header/item_catalogue.h"
 #include "header/header_walker.h"
+#include "header/item_catalogue.h"
 
 namespace {
 

@@ -46,7 +46,8 @@ int addHeader(const char* inputName, const char* outputName) {
   DescriptorSource answerSource(STDIN_FILENO);
   ByteReader answers(answerSource);
   ByteReader body(input);
-  int status = createPacsatFile({answers, body, output, inputName, outputName}, createTime, console);
+  int status =
+      createPacsatFile({answers, body, output, inputName, outputName}, createTime, console);
   if (status == STATUS_TOO_LARGE || status == STATUS_READ_FAILED) {
     removeOutput(output, outputName);
     std::fclose(output);

@@ -22,8 +22,8 @@ public:
 };
 
 enum class InputWait {
-  AsAReader,  // a FIFO's open waits for its writer, as any reader's does
-  NotAtAll,   // opened without waiting, for a mode that takes only regular files
+  AsAReader, // a FIFO's open waits for its writer, as any reader's does
+  NotAtAll,  // opened without waiting, for a mode that takes only regular files
 };
 
 // Opens a file, a pipe, a FIFO, a socket or a device for reading bytes as a stream. A directory

@@ -1,5 +1,8 @@
 #pragma once
 
+// The files layer, under the modes: opening inputs and outputs with the error reports that go
+// with them, replacing a file, the messages, the console and the exit statuses.
+
 #include <cstdio>
 
 #include "files/input_file.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// The format library: the byte reader, the walk of a header, items, checksums and the item
+// catalogue. It hands out results and prints nothing; every layer above reads through it.
+
 #include "header/byte_reader.h"
 #include "header/item_reader.h"
 

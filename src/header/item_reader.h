@@ -26,7 +26,7 @@ struct HeaderItem {
 struct HeaderReading {
   std::uint16_t headerSum = SIGNATURE_SUM;
   std::uint16_t expectedHeaderSum = 0;
-  bool sawHeaderChecksum = false; // a header without a Header-checksum item never passes
+  bool sawHeaderChecksum = false;  // a header without a Header-checksum item never passes
   ExpectedBodySum expectedBodySum; // from the last Body-checksum item
 
   bool passes() const { return sawHeaderChecksum && expectedHeaderSum == headerSum; }

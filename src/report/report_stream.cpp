@@ -36,8 +36,7 @@ int reportStream(ByteReader& input, const char* inputName, const char* outputNam
     reportNoHeader(console.err, inputName);
     return STATUS_BAD_HEADER;
   }
-  if (reportHeader(walker, first, inputName, switches.suppress, console) ==
-      HeaderStep::ReadError) {
+  if (reportHeader(walker, first, inputName, switches.suppress, console) == HeaderStep::ReadError) {
     return STATUS_READ_FAILED;
   }
   ExpectedBodySum expected = walker.reading().expectedBodySum;
@@ -51,5 +50,5 @@ int reportStream(ByteReader& input, const char* inputName, const char* outputNam
   std::uint16_t bodySum =
       displayBody(input, switches.headerOnly ? nullptr : console.out, switches.strip);
   return checkBodySum(console, input, inputName, bodySum, expected) ? STATUS_OK
-                                                                     : STATUS_READ_FAILED;
+                                                                    : STATUS_READ_FAILED;
 }

@@ -80,9 +80,8 @@ TEST(ReadErrors, TheReportStopsWhereTheReadFailsAndSaysSo) {
 
     TempDir dir;
     dir.write(MEMORY_INPUT_NAME, file);
-    for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{"-s", MEMORY_INPUT_NAME},
-                                               {"-s", MEMORY_INPUT_NAME, MEMORY_OUTPUT_NAME}}) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"-s", MEMORY_INPUT_NAME}, {"-s", MEMORY_INPUT_NAME, MEMORY_OUTPUT_NAME}}) {
       VekRun run = runVek(arguments, {.workingDirectory = dir.path(),
                                       .ioFailure = readFailure(MEMORY_INPUT_NAME, point.after)});
       EXPECT_EQ(run.status, STATUS_READ_FAILED) << point.where;
@@ -112,9 +111,9 @@ TEST(ReadErrors, TheFileListingCountsTheFileAsFailedAndGoesOn) {
     TempDir dir;
     dir.write(MEMORY_INPUT_NAME, file);
     dir.write("good.pfh", file);
-    VekRun binary = runVek({"-t", MEMORY_INPUT_NAME, "good.pfh"},
-                           {.workingDirectory = dir.path(),
-                            .ioFailure = readFailure(MEMORY_INPUT_NAME, point.after)});
+    VekRun binary = runVek(
+        {"-t", MEMORY_INPUT_NAME, "good.pfh"},
+        {.workingDirectory = dir.path(), .ioFailure = readFailure(MEMORY_INPUT_NAME, point.after)});
     EXPECT_EQ(binary.status, listed ? 0 : 1) << point.where;
     EXPECT_EQ(binary.out, LIST_HEADING + (listed ? line : "") + line) << point.where;
     EXPECT_EQ(binary.err, listed ? "" : FAILED) << point.where;
@@ -210,7 +209,10 @@ TEST(ReadErrors, ACreationWhoseInputOrAnswersFailLeavesNoOutput) {
       {"the input at the block boundary", READ_BLOCK, {}, NINE_PROMPTS, FAILED},
       {"the input at its end", input.size(), {}, NINE_PROMPTS, FAILED},
       {"the first answer", {}, 0, "File-type: ", standardInputFailed},
-      {"the answers after two lines", {}, 9, "File-type: Source: Destination: ",
+      {"the answers after two lines",
+       {},
+       9,
+       "File-type: Source: Destination: ",
        standardInputFailed},
   };
   for (const Case& one : cases) {

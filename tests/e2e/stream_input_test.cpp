@@ -102,8 +102,9 @@ TEST(StreamInput, AFifoWhoseWriterComesLaterIsWaitedForAndRead) {
       }
       close(descriptor);
     });
-    VekRun fromFifo = runVek(withInput(one.arguments, "fifo"),
-                             {.workingDirectory = dir.path(), .closedInput = true, .timeLimit = 20});
+    VekRun fromFifo =
+        runVek(withInput(one.arguments, "fifo"),
+               {.workingDirectory = dir.path(), .closedInput = true, .timeLimit = 20});
     writer.join();
     std::string arguments = testing::PrintToString(one.arguments);
     EXPECT_EQ(fromFifo.status, expected.status) << arguments;

@@ -6,8 +6,8 @@
 
 #include "cleaning/collect_directory.h"
 #include "files/exit_status.h"
-#include "header/item_catalogue.h"
 #include "header/header_walker.h"
+#include "header/item_catalogue.h"
 #include "support/memory_stream.h"
 
 namespace {

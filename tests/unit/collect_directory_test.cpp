@@ -110,7 +110,8 @@ TEST(CollectDirectory, OneFaultAnywhereRefusesTheWholeFile) {
   const Case cases[] = {
       {"a wrong checksum in the middle", concat({numbered(1), bad, numbered(3)}),
        checksumWarning("dir", computedSum(bad))},
-      {"no Header-checksum item", concat({numbered(1), missing}), checksumWarning("dir", sum16(missing))},
+      {"no Header-checksum item", concat({numbered(1), missing}),
+       checksumWarning("dir", sum16(missing))},
       {"a header cut short that fails its checksum", concat({numbered(1), cutInChecksum}),
        checksumWarning("dir", cutSum)},
       {"a stray byte after the last header", concat({numbered(1), {0x41}}),
