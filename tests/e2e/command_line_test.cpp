@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/fixtures.h"
 #include "support/run_vek.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST(CommandLine, TheLastModeLetterChoosesTheListing) {
                           header({intItem(1, 2, 4), textItem(34, "second")})});
   dir.write("dir", headers);
   dir.write("x", headers);
-  const std::string heading = " File_ID Ty Length To          From      Date/Time Title\n";
+  const std::string& heading = LIST_HEADING;
   const std::string emptyColumns(23, ' '); // before To, To and From
   const std::string first = "00000001 00      0" + emptyColumns + "0408/0530 \n";
   const std::string directoryListing = heading + first + "00000002 00      0" + emptyColumns +

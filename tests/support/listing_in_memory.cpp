@@ -7,11 +7,12 @@
 
 #include "files/exit_status.h"
 #include "listing/list_header.h"
+#include "support/fixtures.h"
 #include "support/memory_stream.h"
 
 namespace {
 
-const std::string_view HEADING = " File_ID Ty Length To          From      Date/Time Title\n";
+const std::string& HEADING = LIST_HEADING;
 constexpr std::size_t TO_AND_FROM_WIDTH = 12 + 10;
 constexpr std::size_t LONGEST_TITLE = 255;
 
