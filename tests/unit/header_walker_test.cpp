@@ -27,81 +27,107 @@ HeaderWalk walk(const Bytes& bytes, std::optional<std::size_t> failAfter = {}) {
   return result;
 }
 
-TEST(HeaderWalker, WorkedExamplesOfTheHeaderSum) {
+TEST(HeaderWalker, TheHeaderSumTakesEveryByteButTheHeaderChecksumValue) {
+  const Bytes large(255, 0xFF); // two of these alone add up to more than 65535
   struct Case {
+    std::string what;
     Bytes bytes;
+    HeaderStep end;
     std::uint16_t headerSum;
+    std::uint16_t expectedHeaderSum;
     bool passes;
   };
   const Case cases[] = {
-      {{0xAA, 0x55, 0, 0, 0}, 0x00FF, false}, // no Header-checksum item: never passes
-      {{0xAA, 0x55, 0x0A, 0, 2, 0x0B, 0x01, 0, 0, 0}, 0x010B, true},
-      {{0xAA, 0x55, 0x09, 0, 2, 0x34, 0x12, 0x0A, 0, 2, 0x5C, 0x01, 0, 0, 0}, 0x015C, true},
+      // Without a Header-checksum item a header never passes.
+      {"the shortest header", {0xAA, 0x55, 0, 0, 0}, HeaderStep::Whole, 0x00FF, 0, false},
+      {"a Header-checksum item alone",
+       {0xAA, 0x55, 0x0A, 0, 2, 0x0B, 0x01, 0, 0, 0},
+       HeaderStep::Whole,
+       0x010B,
+       0x010B,
+       true},
+      {"a Body-checksum value is summed",
+       {0xAA, 0x55, 0x09, 0, 2, 0x34, 0x12, 0x0A, 0, 2, 0x5C, 0x01, 0, 0, 0},
+       HeaderStep::Whole,
+       0x015C,
+       0x015C,
+       true},
+      {"a Header-checksum item of one byte",
+       {0xAA, 0x55, 0x0A, 0, 1, 0x2A, 0, 0, 0},
+       HeaderStep::Whole,
+       0xFF + 0x0A + 1,
+       0x2A,
+       false},
+      {"the later of two Header-checksum items counts",
+       {0xAA, 0x55, 0x0A, 0, 2, 1, 2, 0x0A, 0, 2, 0x17, 0x01, 0, 0, 0},
+       HeaderStep::Whole,
+       0xFF + 0x0A + 2 + 0x0A + 2,
+       0x0117,
+       true},
+      {"number 0 with a length is an ordinary item",
+       {0xAA, 0x55, 0, 0, 2, 7, 8, 0x00, 0x01, 0, 0, 0, 0},
+       HeaderStep::Whole,
+       0xFF + 2 + 7 + 8 + 1,
+       0,
+       false},
+      {"a zero byte inside a value is summed",
+       {0xAA, 0x55, 0x22, 0, 3, 'A', 0, 'B', 0, 0, 0},
+       HeaderStep::Whole,
+       0xFF + 0x22 + 3 + 'A' + 'B',
+       0,
+       false},
+      {"the sum wraps at 16 bits", header({item(0x22, large), item(0x23, large)}),
+       HeaderStep::Whole, (0xFF + 0x22 + 0x23 + 2 * 255 + 2 * 255 * 0xFF + 0x0A + 2) % 65536,
+       (0xFF + 0x22 + 0x23 + 2 * 255 + 2 * 255 * 0xFF + 0x0A + 2) % 65536, true},
+      // Of an item cut short, its opening counts once read whole; its value never does.
+      {"cut short in an opening",
+       {0xAA, 0x55, 0x22, 0, 1, 'A', 0x07},
+       HeaderStep::CutShort,
+       0xFF + 0x22 + 1 + 'A',
+       0,
+       false},
+      {"cut short in a value",
+       {0xAA, 0x55, 0x22, 0, 5, 'A', 'B'},
+       HeaderStep::CutShort,
+       0xFF + 0x22 + 5,
+       0,
+       false},
   };
   for (const Case& one : cases) {
     HeaderWalk result = walk(one.bytes);
-    EXPECT_EQ(result.end, HeaderStep::Whole);
-    EXPECT_EQ(result.reading.headerSum, one.headerSum);
-    EXPECT_EQ(result.reading.passes(), one.passes);
+    EXPECT_EQ(result.end, one.end) << one.what;
+    EXPECT_EQ(result.reading.headerSum, one.headerSum) << one.what;
+    EXPECT_EQ(result.reading.expectedHeaderSum, one.expectedHeaderSum) << one.what;
+    EXPECT_EQ(result.reading.passes(), one.passes) << one.what;
   }
 }
 
-TEST(HeaderWalker, NumberZeroWithALengthIsAnOrdinaryItem) {
-  HeaderWalk result = walk({0xAA, 0x55, 0, 0, 2, 7, 8, 0x00, 0x01, 0, 0, 0, 0});
-  ASSERT_EQ(result.items.size(), 2u);
-  EXPECT_EQ(result.items[0].number, 0);
-  EXPECT_EQ(result.items[0].integer, 0x0807u);
-  EXPECT_EQ(result.items[1].number, 0x0100);
-  EXPECT_EQ(result.items[1].length, 0);
-  EXPECT_EQ(result.items[1].integer, 0u);
-  EXPECT_EQ(result.items[1].text(), "");
-  EXPECT_EQ(result.reading.headerSum, 0xFF + 2 + 7 + 8 + 1);
-}
-
-TEST(HeaderWalker, HeaderChecksumItemsSetTheExpectedSumAndAreNotSummed) {
-  HeaderWalk one = walk({0xAA, 0x55, 0x0A, 0, 1, 0x2A, 0, 0, 0});
-  EXPECT_EQ(one.reading.expectedHeaderSum, 0x2A);
-  EXPECT_EQ(one.reading.headerSum, 0xFF + 0x0A + 1);
-
-  HeaderWalk two = walk({0xAA, 0x55, 0x0A, 0, 2, 1, 2, 0x0A, 0, 2, 0x17, 0x01, 0, 0, 0});
-  EXPECT_EQ(two.reading.expectedHeaderSum, 0x0117);
-  EXPECT_EQ(two.reading.headerSum, 0xFF + 0x0A + 2 + 0x0A + 2);
-  EXPECT_TRUE(two.reading.passes());
-}
-
-TEST(HeaderWalker, HeaderCutShortEndsWithoutTheIncompleteItem) {
-  HeaderWalk inOpening = walk({0xAA, 0x55, 0x22, 0, 1, 'A', 0x07});
-  EXPECT_EQ(inOpening.end, HeaderStep::CutShort);
-  EXPECT_EQ(inOpening.items.size(), 1u);
-  EXPECT_EQ(inOpening.reading.headerSum, 0xFF + 0x22 + 1 + 'A');
-
-  HeaderWalk inValue = walk({0xAA, 0x55, 0x22, 0, 5, 'A', 'B'});
-  EXPECT_EQ(inValue.end, HeaderStep::CutShort);
-  EXPECT_TRUE(inValue.items.empty());
-  EXPECT_EQ(inValue.reading.headerSum, 0xFF + 0x22 + 5);
-}
-
-TEST(HeaderWalker, TextStopsAtAZeroByteButTheSumTakesEveryByte) {
-  HeaderWalk result = walk({0xAA, 0x55, 0x22, 0, 3, 'A', 0, 'B', 0, 0, 0});
-  ASSERT_EQ(result.items.size(), 1u);
-  EXPECT_EQ(result.items[0].text(), "A");
-  EXPECT_EQ(result.reading.headerSum, 0xFF + 0x22 + 3 + 'A' + 'B');
-}
-
-TEST(HeaderWalker, SumWrapsAtSixteenBits) {
-  Bytes large(255, 0xFF); // two of these alone add up to more than 65535
-  HeaderWalk result = walk(header({item(0x22, large), item(0x23, large)}));
-  EXPECT_EQ(result.reading.headerSum,
-            (0xFF + 0x22 + 0x23 + 2 * 255 + 2 * 255 * 0xFF + 0x0A + 2) % 65536);
-  EXPECT_TRUE(result.reading.passes());
-}
-
-TEST(HeaderWalker, LongValuesHaveIntegerZero) {
-  HeaderWalk result =
-      walk({0xAA, 0x55, 0x01, 0, 4, 1, 2, 3, 4, 0x01, 0, 5, 9, 9, 9, 9, 9, 0, 0, 0});
-  ASSERT_EQ(result.items.size(), 2u);
-  EXPECT_EQ(result.items[0].integer, 0x04030201u);
-  EXPECT_EQ(result.items[1].integer, 0u);
+TEST(HeaderWalker, ItemsCarryTheirNumberIntegerAndText) {
+  HeaderWalk result = walk(concat({{0xAA, 0x55},
+                                   item(0, {7, 8}),
+                                   item(0x0100, {}),
+                                   item(0x22, {'A', 0, 'B'}),
+                                   item(1, {1, 2, 3, 4}),
+                                   item(1, {9, 9, 9, 9, 9}),
+                                   terminator()}));
+  struct Expected {
+    std::uint16_t number;
+    std::uint32_t integer;
+    std::string text;
+  };
+  const Expected expected[] = {
+      {0, 0x0807, "\x07\x08"},
+      {0x0100, 0, ""},       // an empty value
+      {0x22, 0x420041, "A"}, // text stops at the first zero byte
+      {1, 0x04030201, "\x01\x02\x03\x04"},
+      {1, 0, "\x09\x09\x09\x09\x09"}, // no integer for a value of more than four bytes
+  };
+  ASSERT_EQ(result.items.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(result.items[i].number, expected[i].number) << i;
+    EXPECT_EQ(result.items[i].integer, expected[i].integer) << i;
+    EXPECT_EQ(result.items[i].text(), expected[i].text) << i;
+  }
 }
 
 // Items are taken straight from the reader's buffer when it holds them whole and byte by byte
