@@ -9,8 +9,8 @@
 
 #include "creation/create_file.h"
 #include "files/exit_status.h"
+#include "header/header_walker.h"
 #include "header/item_catalogue.h"
-#include "header/item_reader.h"
 #include "require.h"
 #include "support/listing_in_memory.h"
 #include "support/memory_stream.h"
@@ -37,7 +37,7 @@ Created create(std::span<const unsigned char> answers, std::span<const unsigned 
   require(output != nullptr, "no temporary file");
   Created created;
   created.status = createPacsatFile(
-      {answerStream.stream(), bodyStream.stream(), output, inputName.c_str(), MEMORY_OUTPUT_NAME},
+      {answerStream.reader(), bodyStream.reader(), output, inputName.c_str(), MEMORY_OUTPUT_NAME},
       createTime, {out.stream(), err.stream()});
   created.out = out.text();
   created.err = err.text();
@@ -56,24 +56,24 @@ struct ReadHeader {
   bool passes = false;
 };
 
-// The created header, read with the header reader; numbers must come in ascending order.
+// The created header, read with the header walker; numbers must come in ascending order.
 ReadHeader readCreatedHeader(const std::string& file) {
   MemoryInput input(asBytes(file));
+  HeaderWalker walker(input.reader());
   ReadHeader header;
-  require(readSignature(input.reader()), "no signature");
   header.length = 2;
-  HeaderReading reading;
-  HeaderItem item;
-  ItemResult result;
-  while ((result = readItem(input.reader(), reading, item)) == ItemResult::Item) {
+  HeaderStep step;
+  while ((step = walker.next()) == HeaderStep::Item) {
+    const HeaderItem& item = walker.item();
     require(header.items.empty() || header.items.rbegin()->first < item.number,
             "items out of order");
     header.items[item.number] = item;
     header.length += 3 + item.length;
   }
-  require(result == ItemResult::Terminator, "a header without its end");
+  require(step != HeaderStep::EndOfFile && step != HeaderStep::NoSignature, "no signature");
+  require(step == HeaderStep::Whole, "a header without its end");
   header.length += 3;
-  header.passes = reading.passes();
+  header.passes = walker.reading().passes();
   return header;
 }
 

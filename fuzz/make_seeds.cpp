@@ -39,6 +39,29 @@ void writeSeed(const fs::path& folder, const std::string& name, unsigned char ch
   writeSeed(folder, name, concat({{choice}, file}));
 }
 
+// Seeds larger than the 64 KiB read block, and smaller than the targets' -max_len of 140000, so
+// that items and line ends cross the reader's refills.
+constexpr std::size_t ACROSS_BLOCKS = 100000;
+
+Bytes crLfLines(std::size_t size) {
+  Bytes lines;
+  for (int line = 0; lines.size() < size; ++line) {
+    Bytes text = bytesOf("line " + std::to_string(line) + "\r\n");
+    lines.insert(lines.end(), text.begin(), text.end());
+  }
+  return lines;
+}
+
+// Headers with numbers counting down, as an unsorted directory file holds them.
+Bytes directoryAcrossBlocks() {
+  Bytes directory;
+  for (std::uint32_t number = 5000; directory.size() < ACROSS_BLOCKS; --number) {
+    Bytes one = uploadedHeader(number, 0x28000000 + number, "title " + std::to_string(number));
+    directory.insert(directory.end(), one.begin(), one.end());
+  }
+  return directory;
+}
+
 Bytes sampleFile() {
   std::ifstream stream(VEK_SOURCE_DIR "/examples/hello.pfh", std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
@@ -72,6 +95,9 @@ void writeReportSeeds(const fs::path& folder) {
   writeSeed(folder, "longest-value", DISPLAY, header({item(0x24, Bytes(255, 'x'))}));
   writeSeed(folder, "cut-in-value", DISPLAY, {0xAA, 0x55, 0x22, 0x00, 0x05, 'a', 'b'});
   writeSeed(folder, "no-signature", DISPLAY, bytesOf("plain text"));
+  writeSeed(folder, "long-body-display", DISPLAY, everyValueForm(crLfLines(ACROSS_BLOCKS)));
+  writeSeed(folder, "long-body-stripped-copy", STRIP | COPY,
+            everyValueForm(crLfLines(ACROSS_BLOCKS)));
 }
 
 Bytes withoutLast(const Bytes& bytes, std::size_t count) {
@@ -94,6 +120,7 @@ void writeListingSeeds(const fs::path& folder) {
             header({intItem(1, 7, 4), intItem(4, 12345678, 4), textItem(20, "ABCDEFGHIJKLMNO"),
                     textItem(34, "two\nlines\n"), textItem(38, "user")}));
   writeSeed(folder, "no-checksum", header({intItem(1, 7, 4)}, Checksum::Missing));
+  writeSeed(folder, "directory-across-blocks", directoryAcrossBlocks());
 }
 
 void writeCleaningSeeds(const fs::path& folder) {
@@ -120,6 +147,7 @@ void writeCleaningSeeds(const fs::path& folder) {
   // The terminator's zero bytes add nothing to the sum, so a header without it still passes.
   writeSeed(folder, "cut-short-yet-passing",
             concat({uploadedHeader(9, 1, ""), withoutLast(uploadedHeader(4, 1, ""), 3)}));
+  writeSeed(folder, "unsorted-across-blocks", directoryAcrossBlocks());
 }
 
 // A creation seed: the name choice, the creation time, the answers' length, the answers, the body.
@@ -147,6 +175,8 @@ void writeCreationSeeds(const fs::path& folder) {
             creationSeed(true, 2, "   +42xyz\r\nG4\0ABC\r\r\n\n-1\n300\nPB\n"sv, hello));
   std::string longTitle = "\n\n\n\n\n\n\n" + std::string(300, 'T') + "\n\n";
   writeSeed(folder, "long-title", creationSeed(false, 3, longTitle, Bytes(5000, 0xC1)));
+  writeSeed(folder, "long-body",
+            creationSeed(false, 4, "0\nG4ABC\nALL\n", crLfLines(ACROSS_BLOCKS)));
 }
 
 } // namespace

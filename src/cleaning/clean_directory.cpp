@@ -1,38 +1,29 @@
-#include <sys/stat.h>
-
 #include "cleaning/clean_directory.h"
 #include "cleaning/collect_directory.h"
 #include "files/exit_status.h"
 #include "files/input_file.h"
+#include "files/messages.h"
 #include "files/open_reporting.h"
 #include "files/replace_file.h"
 
-namespace {
-
-// The size of a regular file, else 0.
-std::size_t sizeOf(std::FILE* stream) {
-  struct stat status {};
-  if (fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return 0;
-  }
-  return static_cast<std::size_t>(status.st_size);
-}
-
-} // namespace
-
 int cleanDirectory(const char* directoryName) {
   Console console;
-  InputFile inputStream = openInputReporting(directoryName, console.err);
-  if (!inputStream) {
+  // Only a regular file can be replaced; the open of a FIFO must not wait for a writer first.
+  InputFile inputFile = openInputReporting(directoryName, console.err, InputWait::NotAtAll);
+  if (!inputFile) {
     return STATUS_CANNOT_OPEN_INPUT;
   }
-  ByteReader input(inputStream.get());
+  if (!inputFile.isRegular()) {
+    reportNotRegular(console.err, directoryName);
+    return STATUS_CANNOT_OPEN_OUTPUT;
+  }
+  ByteReader input(inputFile);
   DirectoryCollection collection =
-      collectDirectory(input, directoryName, console, sizeOf(inputStream.get()));
+      collectDirectory(input, directoryName, console, inputFile.knownSize().value_or(0));
   if (collection.status != STATUS_OK) {
     return collection.status;
   }
-  inputStream.reset();
+  inputFile.close();
   return replaceFile(
       directoryName, [&](std::FILE* out) { return collection.headers.writeTo(out); }, console.err);
 }

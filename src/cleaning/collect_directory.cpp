@@ -5,23 +5,23 @@
 
 #include "files/exit_status.h"
 #include "files/messages.h"
+#include "header/header_walker.h"
 #include "header/item_catalogue.h"
-#include "header/item_reader.h"
 
 namespace {
 
 struct CollectedHeader {
-  ItemResult end = ItemResult::Terminator; // or CutShort when the file ended inside it
-  HeaderReading reading;
-  std::uint32_t fileNumber = 0; // 0 when the header has no File-number item
+  HeaderStep end = HeaderStep::Whole; // or how else the header ended
+  std::uint32_t fileNumber = 0;       // 0 when the header has no File-number item
 };
 
-// Reads the items of a header whose signature has been read, appending every byte of them to
-// store. item is only room for the item being read.
-CollectedHeader collectItems(ByteReader& input, std::vector<unsigned char>& store,
-                             HeaderItem& item) {
+// Reads the items of the header the walker has begun with first, appending every byte of them
+// to store.
+CollectedHeader collectItems(HeaderWalker& walker, HeaderStep first,
+                             std::vector<unsigned char>& store) {
   CollectedHeader header;
-  while ((header.end = readItem(input, header.reading, item)) == ItemResult::Item) {
+  for (header.end = first; header.end == HeaderStep::Item; header.end = walker.next()) {
+    const HeaderItem& item = walker.item();
     // One append for the opening bytes and one for the value, each a single copy.
     const unsigned char opening[] = {static_cast<unsigned char>(item.number & 0xFF),
                                      static_cast<unsigned char>(item.number >> 8), item.length};
@@ -31,32 +31,37 @@ CollectedHeader collectItems(ByteReader& input, std::vector<unsigned char>& stor
       header.fileNumber = item.integer;
     }
   }
-  if (header.end == ItemResult::Terminator) {
+  if (header.end == HeaderStep::Whole) {
     store.insert(store.end(), {0, 0, 0});
   }
   return header;
 }
 
 int collectHeaders(ByteReader& input, const char* name, std::FILE* err, DirectoryHeaders& headers) {
-  HeaderItem item;
+  HeaderWalker walker(input);
   for (;;) {
     std::size_t start = headers.store.size();
-    if (!readSignature(input)) {
-      // Only the end of the file, also right after a first 0xAA, ends a directory file.
-      if (input.metEndOfFile()) {
-        break;
-      }
+    HeaderStep first = walker.next();
+    // Only the end of the file, also right after a first 0xAA, ends a directory file.
+    if (first == HeaderStep::EndOfFile) {
+      break;
+    }
+    if (first == HeaderStep::NoSignature) {
       reportNoHeader(err, name);
       return STATUS_BAD_HEADER;
     }
     headers.store.insert(headers.store.end(), {0xAA, 0x55});
-    CollectedHeader header = collectItems(input, headers.store, item);
-    if (!header.reading.passes()) {
-      warnHeaderChecksum(err, name, header.reading.headerSum);
+    CollectedHeader header = collectItems(walker, first, headers.store);
+    if (header.end == HeaderStep::ReadError) {
+      reportSystemError(err, name, input.error());
+      return STATUS_READ_FAILED;
+    }
+    if (!walker.reading().passes()) {
+      warnHeaderChecksum(err, name, walker.reading().headerSum);
       return STATUS_BAD_HEADER;
     }
     // Written back, a header without its end would swallow the header after it.
-    if (header.end == ItemResult::CutShort) {
+    if (header.end == HeaderStep::CutShort) {
       std::fprintf(err, "%s: incomplete Pacsat File Header\n", name);
       return STATUS_BAD_HEADER;
     }

@@ -17,7 +17,7 @@ namespace {
 void removeOutput(std::FILE* output, const char* outputName) {
   struct stat status {};
   if (fstat(fileno(output), &status) == 0 && S_ISREG(status.st_mode) &&
-      isSameFile(output, outputName)) {
+      isSameFile(fileno(output), outputName)) {
     std::remove(outputName);
   }
 }
@@ -30,7 +30,7 @@ int addHeader(const char* inputName, const char* outputName) {
   if (!input) {
     return STATUS_CANNOT_OPEN_INPUT;
   }
-  std::FILE* output = openOutputReporting(input.get(), outputName, "w+b", console.err);
+  std::FILE* output = openOutputReporting(input, outputName, "w+b", console.err);
   if (output == nullptr) {
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
@@ -43,9 +43,12 @@ int addHeader(const char* inputName, const char* outputName) {
   }
   // Header times are unsigned 32-bit seconds, which reach 2106.
   auto createTime = static_cast<std::uint32_t>(std::time(nullptr));
+  DescriptorSource answerSource(STDIN_FILENO);
+  ByteReader answers(answerSource);
+  ByteReader body(input);
   int status =
-      createPacsatFile({stdin, input.get(), output, inputName, outputName}, createTime, console);
-  if (status == STATUS_TOO_LARGE) {
+      createPacsatFile({answers, body, output, inputName, outputName}, createTime, console);
+  if (status == STATUS_TOO_LARGE || status == STATUS_READ_FAILED) {
     removeOutput(output, outputName);
     std::fclose(output);
     return status;

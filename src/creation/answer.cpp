@@ -29,11 +29,11 @@ Answer AnswerSource::next() {
   // A carriage return is held back until it is clear whether it belongs to the line end.
   bool heldCarriageReturn = false;
   for (;;) {
-    int character = std::getc(stream_);
-    if (character == EOF) {
+    unsigned char character = 0;
+    if (!input_.readByte(character)) {
       ended_ = true;
       // A last line without a line end still counts; a line cut by a read error does not.
-      return std::ferror(stream_) != 0 ? Answer() : answer;
+      return input_.failed() ? Answer() : answer;
     }
     if (character == '\n') {
       return answer;
@@ -43,7 +43,7 @@ Answer AnswerSource::next() {
     }
     heldCarriageReturn = character == '\r';
     if (!heldCarriageReturn) {
-      answer.add(static_cast<unsigned char>(character));
+      answer.add(character);
     }
   }
 }

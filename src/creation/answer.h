@@ -3,10 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <span>
 
 #include "creation/decimal_reader.h"
+#include "header/byte_reader.h"
 
 inline constexpr std::size_t MAX_VALUE_LENGTH = 255; // the most an item's length byte can say
 
@@ -31,15 +31,18 @@ private:
   bool ended_ = false; // a zero byte was seen
 };
 
-// Hands out one answer per line of a stream. Once the stream ends or fails, every further answer
+// Hands out one answer per line of an input. Once the input ends or fails, every further answer
 // is empty and nothing more is read.
 class AnswerSource {
 public:
-  explicit AnswerSource(std::FILE* stream) : stream_(stream) {}
+  explicit AnswerSource(ByteReader& input) : input_(input) {}
 
   Answer next();
+  // True once a read of the answers failed; input().error() tells why.
+  bool failed() const { return input_.failed(); }
+  const ByteReader& input() const { return input_; }
 
 private:
-  std::FILE* stream_;
+  ByteReader& input_;
   bool ended_ = false;
 };

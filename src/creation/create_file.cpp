@@ -1,7 +1,6 @@
 #include "creation/create_file.h"
 
 #include <optional>
-#include <sys/stat.h>
 
 #include "creation/header_writer.h"
 #include "creation/item_value.h"
@@ -14,17 +13,7 @@ namespace {
 
 constexpr std::uint64_t MAX_FILE_SIZE = 0xFFFFFFFF; // the most a 4-byte File-size can say
 
-// The input's length, when the stream is a regular file that can tell it.
-std::optional<std::uint64_t> knownSize(std::FILE* input) {
-  struct stat status {};
-  int descriptor = fileno(input);
-  if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint64_t>(status.st_size);
-}
-
-enum class CopyOutcome { Copied, TooLarge, WriteFailed };
+enum class CopyOutcome { Copied, TooLarge, WriteFailed, ReadFailed };
 
 struct BodyAppend {
   CopyOutcome outcome = CopyOutcome::Copied;
@@ -34,12 +23,11 @@ struct BodyAppend {
 
 // Copies the input after the header, stopping before the file would outgrow File-size: an input
 // that cannot tell its size up front may still be too long.
-BodyAppend appendBody(std::FILE* input, std::FILE* output, std::uint32_t headerLength) {
+BodyAppend appendBody(ByteReader& input, std::FILE* output, std::uint32_t headerLength) {
   BodyAppend body;
   body.fileSize = headerLength;
-  ByteReader reader(input);
-  for (std::span<unsigned char> block = reader.nextBlock(); !block.empty();
-       block = reader.nextBlock()) {
+  for (std::span<unsigned char> block = input.nextBlock(); !block.empty();
+       block = input.nextBlock()) {
     if (body.fileSize + block.size() > MAX_FILE_SIZE) {
       body.outcome = CopyOutcome::TooLarge;
       return body;
@@ -50,6 +38,9 @@ BodyAppend appendBody(std::FILE* input, std::FILE* output, std::uint32_t headerL
       return body;
     }
     body.fileSize += block.size();
+  }
+  if (input.failed()) {
+    body.outcome = CopyOutcome::ReadFailed;
   }
   return body;
 }
@@ -81,6 +72,11 @@ int tooLarge(const CreationFiles& files, Console console) {
   return STATUS_TOO_LARGE;
 }
 
+int readFailed(const char* name, const ByteReader& input, Console console) {
+  reportSystemError(console.err, name, input.error());
+  return STATUS_READ_FAILED;
+}
+
 int writeFailed(const CreationFiles& files, Console console) {
   warnWriteError(console.err, files.outputName);
   return STATUS_WRITE_FAILED;
@@ -91,7 +87,10 @@ int writeFailed(const CreationFiles& files, Console console) {
 int createPacsatFile(const CreationFiles& files, std::uint32_t createTime, Console console) {
   AnswerSource answers(files.answers);
   HeaderLayout layout = writeHeader(files.output, answers, files.inputName, createTime, console);
-  std::optional<std::uint64_t> inputSize = knownSize(files.input);
+  if (answers.failed()) {
+    return readFailed("standard input", files.answers, console);
+  }
+  std::optional<std::uint64_t> inputSize = files.input.source().knownSize();
   if (inputSize && layout.bodyOffset + *inputSize > MAX_FILE_SIZE) {
     return tooLarge(files, console);
   }
@@ -101,6 +100,9 @@ int createPacsatFile(const CreationFiles& files, std::uint32_t createTime, Conso
   }
   if (body.outcome == CopyOutcome::WriteFailed) {
     return writeFailed(files, console);
+  }
+  if (body.outcome == CopyOutcome::ReadFailed) {
+    return readFailed(files.inputName, files.input, console);
   }
   // Body-offset takes the low 16 bits of the header length, which always fits.
   bool patched =

@@ -49,6 +49,9 @@ HeaderLayout writeHeader(std::FILE* output, AnswerSource& answers, const char* i
     ItemValue value = isAsked(row, typeByte, compressionByte)
                           ? answeredValue(row, ask(row, answers, console))
                           : filledValue(row);
+    if (answers.failed()) {
+      return layout;
+    }
     std::uint32_t valuePos = header.position + ITEM_OPENING_LENGTH;
     switch (row.id) {
     case ID_FILE_SIZE:

@@ -19,6 +19,7 @@ struct HeaderLayout {
 // Writes a new header at the start of output: the signature, one item for each catalogue row
 // that calls for one, in row order, and the terminator. The rows that need a person are asked for
 // on the console, one answer each. File-size, Body-checksum, Header-checksum and Body-offset are
-// left as zero bytes to be filled in later.
+// left as zero bytes to be filled in later. Stops at the prompt whose answer could not be read
+// (answers.failed()), leaving the header unfinished.
 HeaderLayout writeHeader(std::FILE* output, AnswerSource& answers, const char* inputName,
                          std::uint32_t createTime, Console console);

@@ -4,6 +4,8 @@
 inline constexpr int STATUS_OK = 0;
 inline constexpr int STATUS_USAGE = 1;
 inline constexpr int STATUS_CANNOT_OPEN_INPUT = 2;
+inline constexpr int STATUS_READ_FAILED =
+    2; // an input failed part-way, as one that cannot be opened
 inline constexpr int STATUS_BAD_HEADER = 3;
 inline constexpr int STATUS_CANNOT_OPEN_OUTPUT = 4;
 inline constexpr int STATUS_OUT_OF_MEMORY = 5;

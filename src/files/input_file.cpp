@@ -5,59 +5,47 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// Refuses what cannot be read as a file: a directory only fails later, and a FIFO or socket
-// may wait for a writer that never comes.
-bool refuseKind(mode_t mode) {
-  if (S_ISDIR(mode)) {
-    errno = EISDIR;
-    return true;
+void InputFile::close() {
+  if (descriptor_ >= 0) {
+    ::close(descriptor_);
+    descriptor_ = -1;
   }
-  if (!S_ISREG(mode) && !S_ISCHR(mode)) {
-    errno = EOPNOTSUPP;
-    return true;
-  }
-  return false;
 }
 
-// Closes the descriptor and keeps the errno of the failure that led here.
-InputFile giveUp(int descriptor) {
-  int reason = errno;
-  close(descriptor);
-  errno = reason;
-  return nullptr;
+bool InputFile::isRegular() const {
+  struct stat status {};
+  return fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-} // namespace
-
-InputFile openInput(const char* name) {
-  // Without O_NONBLOCK the open of a FIFO would wait for a writer.
-  int descriptor = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
-    return nullptr;
+InputFile openInput(const char* name, InputWait wait) {
+  int flags = O_RDONLY | O_CLOEXEC | (wait == InputWait::NotAtAll ? O_NONBLOCK : 0);
+  InputFile file(open(name, flags));
+  if (!file) {
+    return file;
   }
   struct stat status {};
-  if (fstat(descriptor, &status) != 0 || refuseKind(status.st_mode)) {
-    return giveUp(descriptor);
+  if (fstat(file.descriptor(), &status) != 0) {
+    int reason = errno;
+    file.close();
+    errno = reason;
+    return file;
   }
-  // A character device such as a terminal is read with waiting, as usual.
-  int flags = fcntl(descriptor, F_GETFL);
-  if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    return giveUp(descriptor);
+  if (S_ISDIR(status.st_mode)) {
+    file.close();
+    errno = EISDIR;
+    return file;
   }
   // Every mode reads its input from front to back; a cold file then comes in larger read-aheads.
-  posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
-  InputFile file(fdopen(descriptor, "rb"));
-  if (!file) {
-    return giveUp(descriptor);
+  if (S_ISREG(status.st_mode)) {
+    posix_fadvise(file.descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
   }
   return file;
 }
 
-bool isSameFile(std::FILE* stream, const char* name) {
-  struct stat streamStatus {};
+bool isSameFile(int descriptor, const char* name) {
+  struct stat descriptorStatus {};
   struct stat nameStatus {};
-  return fstat(fileno(stream), &streamStatus) == 0 && stat(name, &nameStatus) == 0 &&
-         streamStatus.st_dev == nameStatus.st_dev && streamStatus.st_ino == nameStatus.st_ino;
+  return fstat(descriptor, &descriptorStatus) == 0 && stat(name, &nameStatus) == 0 &&
+         descriptorStatus.st_dev == nameStatus.st_dev &&
+         descriptorStatus.st_ino == nameStatus.st_ino;
 }

@@ -1,18 +1,35 @@
 #pragma once
 
 #include <cstdio>
-#include <memory>
+#include <utility>
 
-struct FileCloser {
-  void operator()(std::FILE* stream) const { std::fclose(stream); }
+#include "header/byte_source.h"
+
+// An input opened for reading with read(2), closed when it goes; outputs are closed by hand,
+// since their close can fail.
+class InputFile : public DescriptorSource {
+public:
+  InputFile() : DescriptorSource(-1) {}
+  explicit InputFile(int descriptor) : DescriptorSource(descriptor) {}
+  InputFile(InputFile&& other) noexcept : DescriptorSource(std::exchange(other.descriptor_, -1)) {}
+  InputFile& operator=(InputFile&&) = delete;
+  ~InputFile() override { close(); }
+
+  explicit operator bool() const { return descriptor_ >= 0; }
+  // Only read, so nothing of it can be lost at the close.
+  void close();
+  bool isRegular() const;
 };
-// An input stream that closes itself; outputs are closed by hand, since their close can fail.
-using InputFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens a file for reading bytes. A directory is refused with EISDIR, since reading one would only
-// fail later; anything else that is neither a regular file nor a character device (a FIFO, a
-// socket) with EOPNOTSUPP, since reading it could wait for ever.
-InputFile openInput(const char* name);
+enum class InputWait {
+  AsAReader, // a FIFO's open waits for its writer, as any reader's does
+  NotAtAll,  // opened without waiting, for a mode that takes only regular files
+};
 
-// True when name exists and is the very file that stream reads (same device and inode).
-bool isSameFile(std::FILE* stream, const char* name);
+// Opens a file, a pipe, a FIFO, a socket or a device for reading bytes as a stream. A directory
+// is refused with EISDIR, since reading one would only fail later. Closed (false) on failure,
+// errno telling why.
+InputFile openInput(const char* name, InputWait wait = InputWait::AsAReader);
+
+// True when name exists and is the very file that descriptor reads (same device and inode).
+bool isSameFile(int descriptor, const char* name);

@@ -4,8 +4,15 @@
 #include <cstring>
 
 void reportError(std::FILE* err, const char* name) {
-  const char* message = std::strerror(errno);
-  std::fprintf(err, "%s: %s\n", name, message);
+  reportSystemError(err, name, errno);
+}
+
+void reportSystemError(std::FILE* err, const char* name, int error) {
+  std::fprintf(err, "%s: %s\n", name, std::strerror(error));
+}
+
+void reportNotRegular(std::FILE* err, const char* name) {
+  std::fprintf(err, "%s: not a regular file\n", name);
 }
 
 void reportNoHeader(std::FILE* err, const char* name) {

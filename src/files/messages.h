@@ -5,6 +5,9 @@
 
 // "name: system message" for the current errno.
 void reportError(std::FILE* err, const char* name);
+// "name: system message" for the error number error.
+void reportSystemError(std::FILE* err, const char* name, int error);
+void reportNotRegular(std::FILE* err, const char* name);
 void reportNoHeader(std::FILE* err, const char* name);
 void warnHeaderChecksum(std::FILE* err, const char* name, std::uint16_t headerSum);
 void warnWriteError(std::FILE* err, const char* name);

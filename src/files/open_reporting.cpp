@@ -2,8 +2,8 @@
 
 #include "files/messages.h"
 
-InputFile openInputReporting(const char* name, std::FILE* err) {
-  InputFile file = openInput(name);
+InputFile openInputReporting(const char* name, std::FILE* err, InputWait wait) {
+  InputFile file = openInput(name, wait);
   if (!file) {
     reportError(err, name);
   }
@@ -18,9 +18,9 @@ void reportSameFile(std::FILE* err, const char* outputName) {
 
 } // namespace
 
-std::FILE* openOutputReporting(std::FILE* input, const char* name, const char* mode,
+std::FILE* openOutputReporting(const InputFile& input, const char* name, const char* mode,
                                std::FILE* err) {
-  if (isSameFile(input, name)) {
+  if (isSameFile(input.descriptor(), name)) {
     reportSameFile(err, name);
     return nullptr;
   }

@@ -1,5 +1,7 @@
 #include "header/byte_reader.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -8,21 +10,27 @@ namespace {
 constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 } // namespace
 
-ByteReader::ByteReader(std::FILE* stream)
+ByteReader::ByteReader(ByteSource& source)
     // Not cleared first: only bytes that a read has filled are ever handed out.
-    : stream_(stream), buffer_(std::make_unique_for_overwrite<unsigned char[]>(READ_BLOCK_SIZE)) {}
+    : source_(source), buffer_(std::make_unique_for_overwrite<unsigned char[]>(READ_BLOCK_SIZE)) {}
 
 bool ByteReader::refill() {
   if (exhausted_) {
     return false;
   }
   position_ = 0;
-  filled_ = std::fread(buffer_.get(), 1, READ_BLOCK_SIZE, stream_);
-  if (filled_ == 0) {
+  filled_ = 0;
+  ssize_t count = source_.readBlock(buffer_.get(), READ_BLOCK_SIZE);
+  if (count <= 0) {
     exhausted_ = true;
-    metEndOfFile_ = std::feof(stream_) != 0 && std::ferror(stream_) == 0;
+    if (count < 0) {
+      error_ = errno != 0 ? errno : EIO; // a failure must never pass for the end of the file
+    } else {
+      metEndOfFile_ = true;
+    }
     return false;
   }
+  filled_ = static_cast<std::size_t>(count);
   return true;
 }
 

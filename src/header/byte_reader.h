@@ -1,18 +1,21 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <span>
 
-// Reads a stream through a large buffer of its own, so that headers can be taken a byte at a time
-// and bodies a block at a time without a library call per byte.
+#include "header/byte_source.h"
+
+// Reads a source through a large buffer of its own, so that headers can be taken a byte at a time
+// and bodies a block at a time without a call to the source per byte. Tells the end of the file
+// from a read error, and keeps the error's errno.
 class ByteReader {
 public:
-  explicit ByteReader(std::FILE* stream);
+  explicit ByteReader(ByteSource& source);
 
-  // False when no byte is left (end of file or a read error). Inline: items take it per byte.
+  // False when no byte is left: the end of the file, or a read error (see failed()). Inline:
+  // items take it per byte.
   bool readByte(unsigned char& byte) {
     if (position_ == filled_ && !refill()) {
       return false;
@@ -41,15 +44,21 @@ public:
   std::span<unsigned char> nextBlock();
   // True once a read wanted a byte and met the end of the file; a read error never sets it.
   bool metEndOfFile() const { return metEndOfFile_; }
+  // True once a read of the source failed; no further read is tried.
+  bool failed() const { return error_ != 0; }
+  // The errno of the failed read; 0 while none has failed.
+  int error() const { return error_; }
+  ByteSource& source() const { return source_; }
 
 private:
   bool refill();
   std::size_t readAcrossRefills(unsigned char* destination, std::size_t count);
 
-  std::FILE* stream_;
+  ByteSource& source_;
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t position_ = 0; // next byte to hand out
   std::size_t filled_ = 0;   // bytes in the buffer
   bool exhausted_ = false;   // a refill came back empty; no more reads are tried
   bool metEndOfFile_ = false;
+  int error_ = 0;
 };

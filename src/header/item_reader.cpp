@@ -59,6 +59,9 @@ inline void takeValue(ItemOpening opening, HeaderReading& reading, HeaderItem& i
     reading.sawHeaderChecksum = true;
     return;
   }
+  if (opening.number == ID_BODY_CHECKSUM) {
+    reading.expectedBodySum = {static_cast<std::uint16_t>(item.integer), true};
+  }
   reading.headerSum += valueSum(item, opening.length);
 }
 

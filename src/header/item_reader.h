@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "header/body_checksum.h"
 #include "header/byte_reader.h"
 
 inline constexpr std::uint16_t SIGNATURE_SUM = 0xAA + 0x55; // where every header sum starts
@@ -25,7 +26,8 @@ struct HeaderItem {
 struct HeaderReading {
   std::uint16_t headerSum = SIGNATURE_SUM;
   std::uint16_t expectedHeaderSum = 0;
-  bool sawHeaderChecksum = false; // a header without a Header-checksum item never passes
+  bool sawHeaderChecksum = false;  // a header without a Header-checksum item never passes
+  ExpectedBodySum expectedBodySum; // from the last Body-checksum item
 
   bool passes() const { return sawHeaderChecksum && expectedHeaderSum == headerSum; }
 };
@@ -36,9 +38,9 @@ enum class ItemResult {
   CutShort,   // the file ended (or failed) inside an item: the header ends there
 };
 
+// The two steps of the walk of a header (header_walker.h), which every reader goes through.
 // True when the next two bytes are 0xAA 0x55. Reads the second byte only after a first 0xAA.
 bool readSignature(ByteReader& input);
-
 // Reads one item into item and adds its bytes to the header sum. Prints nothing.
 ItemResult readItem(ByteReader& input, HeaderReading& reading, HeaderItem& item);
 

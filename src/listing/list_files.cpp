@@ -19,7 +19,7 @@ int listFiles(std::span<char* const> names) {
       ++failures;
       continue;
     }
-    ByteReader input(file.get());
+    ByteReader input(file);
     if (!listFileHeader(input, name, listing, console)) {
       ++failures;
     }

@@ -9,35 +9,45 @@ void printListHeading(std::FILE* out) {
   std::fputs(" File_ID Ty Length To          From      Date/Time Title\n", out);
 }
 
-ListResult listHeader(ByteReader& input, const char* name, Listing& listing, Console console) {
-  if (!readSignature(input)) {
-    return ListResult::NoSignature;
-  }
+HeaderStep listHeader(HeaderWalker& walker, const char* name, Listing& listing, Console console) {
   ShortLine line;
-  HeaderReading reading = readShortLine(input, line, listing.hightime);
-  if (reading.passes()) {
-    printShortLine(console.out, line, console.terminal);
-  } else {
-    warnHeaderChecksum(console.err, name, reading.headerSum);
+  HeaderStep step = readShortLine(walker, line, listing.hightime);
+  if (step == HeaderStep::ReadError) {
+    std::fflush(console.out);
+    reportSystemError(console.err, name, walker.input().error());
+  } else if (step == HeaderStep::Whole || step == HeaderStep::CutShort) {
+    if (walker.reading().passes()) {
+      printShortLine(console.out, line, console.terminal);
+    } else {
+      warnHeaderChecksum(console.err, name, walker.reading().headerSum);
+    }
   }
-  return ListResult::HeaderRead;
+  return step;
 }
 
 bool listFileHeader(ByteReader& input, const char* name, Listing& listing, Console console) {
-  if (listHeader(input, name, listing, console) == ListResult::NoSignature) {
+  HeaderWalker walker(input);
+  HeaderStep step = listHeader(walker, name, listing, console);
+  if (step == HeaderStep::EndOfFile || step == HeaderStep::NoSignature) {
     reportNoHeader(console.err, name);
     return false;
   }
-  return true;
+  return step != HeaderStep::ReadError;
 }
 
 int listDirectoryHeaders(ByteReader& input, const char* name, Console console) {
   printListHeading(console.out);
   Listing listing;
-  while (listHeader(input, name, listing, console) == ListResult::HeaderRead) {
-  }
+  HeaderWalker walker(input);
+  HeaderStep step;
+  do {
+    step = listHeader(walker, name, listing, console);
+  } while (step == HeaderStep::Whole || step == HeaderStep::CutShort);
   // Only the end of the file ends a directory file well; a stray byte or a read error does not.
-  if (!input.metEndOfFile()) {
+  if (step == HeaderStep::ReadError) {
+    return STATUS_READ_FAILED;
+  }
+  if (step == HeaderStep::NoSignature) {
     reportNoHeader(console.err, name);
     return STATUS_BAD_HEADER;
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+// The listing modes' layer: one short line per header, for -t and -d.
+
 #include <span>
 
 // The listing modes, one line per header. listFiles lists the first header of each named file

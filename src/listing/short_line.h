@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "header/byte_reader.h"
-#include "header/item_reader.h"
+#include "header/header_walker.h"
 
 // A text column's value: an item's text with its zero byte; a value never exceeds 255 bytes.
 using LineText = std::array<char, 256>;
@@ -21,9 +20,9 @@ struct ShortLine {
   LineText titleText{};
 };
 
-// Reads the items after a signature into line, and raises hightime to every later Upload-time,
-// also in a header that then fails its check. Returns the header's checksum state.
-HeaderReading readShortLine(ByteReader& input, ShortLine& line, std::uint32_t& hightime);
+// Reads the next header with walker into line, and raises hightime to every later Upload-time,
+// also in a header that then fails its check. Returns the step that ended the header.
+HeaderStep readShortLine(HeaderWalker& walker, ShortLine& line, std::uint32_t& hightime);
 
 // Writes the line in one write: file number, type and length, the To and From columns cut and
 // padded, "MMDD/hhmm" in local time (question marks for no time), and the whole title. With

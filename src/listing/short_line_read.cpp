@@ -59,11 +59,10 @@ void takeItem(const HeaderItem& item, ShortLine& line, std::uint32_t& hightime) 
 
 } // namespace
 
-HeaderReading readShortLine(ByteReader& input, ShortLine& line, std::uint32_t& hightime) {
-  HeaderReading reading;
-  HeaderItem item;
-  while (readItem(input, reading, item) == ItemResult::Item) {
-    takeItem(item, line, hightime);
+HeaderStep readShortLine(HeaderWalker& walker, ShortLine& line, std::uint32_t& hightime) {
+  HeaderStep step;
+  while ((step = walker.next()) == HeaderStep::Item) {
+    takeItem(walker.item(), line, hightime);
   }
-  return reading;
+  return step;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+// The top layer: the command line read and one mode called; nothing includes it.
+
 #include <span>
 
 // Reads the options at the front of arguments (the program name already taken off), calls the

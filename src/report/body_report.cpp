@@ -71,7 +71,10 @@ std::uint16_t sumAndShow(ByteReader& input, Display& display, bool strip) {
     sumAndStrip(block, bodySum, strip);
     display.show(block);
   }
-  display.finish();
+  // A carriage return held back before a read error may have been half of a pair.
+  if (!input.failed()) {
+    display.finish();
+  }
   return bodySum;
 }
 
@@ -105,10 +108,15 @@ BodyCopy copyBody(ByteReader& input, std::FILE* output, const char* outputName, 
   return copy;
 }
 
-void checkBodySum(Console console, const char* inputName, std::uint16_t bodySum,
-                  bool sawBodyChecksum, std::uint16_t expectedBodySum) {
+bool checkBodySum(Console console, const ByteReader& input, const char* inputName,
+                  std::uint16_t bodySum, ExpectedBodySum expected) {
   std::fflush(console.out);
-  if (!sawBodyChecksum || bodySum != expectedBodySum) {
+  if (input.failed()) {
+    reportSystemError(console.err, inputName, input.error());
+    return false;
+  }
+  if (!expected.matches(bodySum)) {
     std::fprintf(console.err, "Warning: %s: body checksum error (%04x)\n", inputName, bodySum);
   }
+  return true;
 }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "files/console.h"
+#include "header/body_checksum.h"
 #include "header/byte_reader.h"
 
 // Shows a body on the console, turning each carriage return and line feed pair into one line
@@ -20,8 +21,8 @@ private:
   bool pendingCarriageReturn_ = false;
 };
 
-// Reads the rest of input as the body and shows it on out, with its controls visible when out is
-// a terminal (visibleControls). With out null, only sums it.
+// Reads the rest of input as the body, up to its end or a read error, and shows it on out, with
+// its controls visible when out is a terminal (visibleControls). With out null, only sums it.
 std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip, bool visibleControls);
 
 struct BodyCopy {
@@ -29,10 +30,12 @@ struct BodyCopy {
   bool shortWrite = false; // the copy stopped at a write that came short
 };
 
-// Copies the rest of input to output; a short write is reported with outputName and ends it.
+// Copies the rest of input to output, up to its end or a read error; a short write is reported
+// with outputName and ends it.
 BodyCopy copyBody(ByteReader& input, std::FILE* output, const char* outputName, bool strip,
                   std::FILE* err);
 
-// Flushes the console's output, then warns when the body sum is not the expected one.
-void checkBodySum(Console console, const char* inputName, std::uint16_t bodySum,
-                  bool sawBodyChecksum, std::uint16_t expectedBodySum);
+// Flushes the console's output, then reports the read error that ended the body, if one did
+// (false), or warns when the body sum is not the expected one.
+bool checkBodySum(Console console, const ByteReader& input, const char* inputName,
+                  std::uint16_t bodySum, ExpectedBodySum expected);

@@ -2,19 +2,13 @@
 
 #include "files/messages.h"
 #include "header/item_catalogue.h"
-#include "header/item_reader.h"
 #include "report/value_format.h"
 
-HeaderReport reportHeader(ByteReader& input, const char* inputName, bool suppress,
-                          Console console) {
-  HeaderReport report;
-  HeaderReading reading;
-  HeaderItem item;
-  while (readItem(input, reading, item) == ItemResult::Item) {
-    if (item.number == ID_BODY_CHECKSUM) {
-      report.expectedBodySum = static_cast<std::uint16_t>(item.integer);
-      report.sawBodyChecksum = true;
-    }
+HeaderStep reportHeader(HeaderWalker& walker, HeaderStep first, const char* inputName,
+                        bool suppress, Console console) {
+  HeaderStep step = first;
+  for (; step == HeaderStep::Item; step = walker.next()) {
+    const HeaderItem& item = walker.item();
     const ItemDef& row = findItemDef(item.number);
     if (suppress && (row.flags & FLAG_SUPPRESSIBLE) != 0) {
       continue;
@@ -23,8 +17,10 @@ HeaderReport reportHeader(ByteReader& input, const char* inputName, bool suppres
     printItemValue(console.out, row, item, console.terminal);
   }
   std::fflush(console.out);
-  if (!reading.passes()) {
-    warnHeaderChecksum(console.err, inputName, reading.headerSum);
+  if (step == HeaderStep::ReadError) {
+    reportSystemError(console.err, inputName, walker.input().error());
+  } else if (!walker.reading().passes()) {
+    warnHeaderChecksum(console.err, inputName, walker.reading().headerSum);
   }
-  return report;
+  return step;
 }

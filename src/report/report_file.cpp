@@ -16,8 +16,9 @@ int reportFile(const char* inputName, const char* outputName, bool suppress, boo
     return STATUS_CANNOT_OPEN_INPUT;
   }
   OutputOpener openOutput = [&](const char* name) {
-    return openOutputReporting(input.get(), name, "wb", console.err);
+    return openOutputReporting(input, name, "wb", console.err);
   };
-  return reportStream(input.get(), inputName, outputName, {suppress, headerOnly, strip}, openOutput,
+  ByteReader reader(input);
+  return reportStream(reader, inputName, outputName, {suppress, headerOnly, strip}, openOutput,
                       console);
 }

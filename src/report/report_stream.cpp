@@ -2,14 +2,13 @@
 
 #include "files/exit_status.h"
 #include "files/messages.h"
-#include "header/item_reader.h"
 #include "report/body_report.h"
 #include "report/header_report.h"
 
 namespace {
 
 int copyToOutput(ByteReader& input, const char* inputName, const char* outputName, bool strip,
-                 const HeaderReport& header, const OutputOpener& openOutput, Console console) {
+                 ExpectedBodySum expected, const OutputOpener& openOutput, Console console) {
   std::FILE* output = openOutput(outputName);
   if (output == nullptr) {
     return STATUS_CANNOT_OPEN_OUTPUT;
@@ -21,28 +20,35 @@ int copyToOutput(ByteReader& input, const char* inputName, const char* outputNam
     warnWriteError(console.err, outputName);
     failed = true;
   }
-  checkBodySum(console, inputName, copy.bodySum, header.sawBodyChecksum, header.expectedBodySum);
+  if (!checkBodySum(console, input, inputName, copy.bodySum, expected)) {
+    return STATUS_READ_FAILED;
+  }
   return failed ? STATUS_WRITE_FAILED : STATUS_OK;
 }
 
 } // namespace
 
-int reportStream(std::FILE* inputStream, const char* inputName, const char* outputName,
+int reportStream(ByteReader& input, const char* inputName, const char* outputName,
                  ReportSwitches switches, const OutputOpener& openOutput, Console console) {
-  ByteReader input(inputStream);
-  if (!readSignature(input)) {
+  HeaderWalker walker(input);
+  HeaderStep first = walker.next();
+  if (first == HeaderStep::EndOfFile || first == HeaderStep::NoSignature) {
     reportNoHeader(console.err, inputName);
     return STATUS_BAD_HEADER;
   }
-  HeaderReport header = reportHeader(input, inputName, switches.suppress, console);
+  if (reportHeader(walker, first, inputName, switches.suppress, console) == HeaderStep::ReadError) {
+    return STATUS_READ_FAILED;
+  }
+  ExpectedBodySum expected = walker.reading().expectedBodySum;
   if (outputName != nullptr && !switches.headerOnly) {
-    return copyToOutput(input, inputName, outputName, switches.strip, header, openOutput, console);
+    return copyToOutput(input, inputName, outputName, switches.strip, expected, openOutput,
+                        console);
   }
   if (!switches.headerOnly) {
     std::fputc('\n', console.out);
   }
   std::uint16_t bodySum = displayBody(input, switches.headerOnly ? nullptr : console.out,
                                       switches.strip, console.terminal);
-  checkBodySum(console, inputName, bodySum, header.sawBodyChecksum, header.expectedBodySum);
-  return STATUS_OK;
+  return checkBodySum(console, input, inputName, bodySum, expected) ? STATUS_OK
+                                                                    : STATUS_READ_FAILED;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "files/console.h"
+#include "header/byte_reader.h"
 
 struct ReportSwitches {
   bool suppress = false;   // -s
@@ -16,7 +17,7 @@ struct ReportSwitches {
 using OutputOpener = std::function<std::FILE*(const char* outputName)>;
 
 // The whole report on an input that is already open: the signature, the header lines, then the
-// body shown on the console (outputName null) or copied to the output, which it closes. Returns
-// the exit status.
-int reportStream(std::FILE* input, const char* inputName, const char* outputName,
+// body shown on the console (outputName null) or copied to the output, which it closes. A read
+// error is reported where it happens. Returns the exit status.
+int reportStream(ByteReader& input, const char* inputName, const char* outputName,
                  ReportSwitches switches, const OutputOpener& openOutput, Console console);

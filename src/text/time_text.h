@@ -1,5 +1,7 @@
 #pragma once
 
+// The text layer: header times as a person reads them, in local time.
+
 #include <array>
 #include <cstdint>
 #include <ctime>

@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "support/fixtures.h"
 #include "support/run_vek.h"
 
 namespace {
@@ -14,11 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Names = std::vector<std::string>;
-
-// A header numbered fileNumber; the title tells apart headers that share a number.
-Bytes numbered(std::uint32_t fileNumber, std::string_view title = "") {
-  return header({intItem(1, fileNumber, 4), textItem(34, title)});
-}
 
 // Headers numbered count down to 1, so that cleaning turns their order round.
 Bytes descending(int count) {
@@ -28,10 +24,6 @@ Bytes descending(int count) {
     directory.insert(directory.end(), one.begin(), one.end());
   }
   return directory;
-}
-
-std::string errorReport(const std::string& name, int error) {
-  return name + ": " + std::strerror(error) + "\n";
 }
 
 TEST(Cleaning, KeepsTheLastOfEachNumberInOrderAndCleaningAgainChangesNothing) {
@@ -83,15 +75,12 @@ TEST(Cleaning, ADamagedFileIsLeftAsItWas) {
   }
 }
 
-TEST(Cleaning, ANameThatIsNoFileGivesStatusTwo) {
+TEST(Cleaning, AMissingFileGivesStatusTwo) {
   TempDir dir;
-  fs::create_directory(dir.file("folder"));
-  for (auto [name, error] : {std::pair{"folder", EISDIR}, std::pair{"missing", ENOENT}}) {
-    VekRun run = runVek({"-c", name}, {.workingDirectory = dir.path()});
-    EXPECT_EQ(run.status, 2) << name;
-    EXPECT_EQ(run.err, errorReport(name, error));
-  }
-  EXPECT_EQ(fileNamesIn(dir.path()), Names{"folder"});
+  VekRun run = runVek({"-c", "missing"}, {.workingDirectory = dir.path()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, errorReport("missing", ENOENT));
+  EXPECT_EQ(fileNamesIn(dir.path()), Names{});
 }
 
 TEST(Cleaning, RunningOutOfMemoryLeavesTheFileAsItWas) {

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "support/fixtures.h"
 #include "support/run_vek.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A good header with a small body, to show which switches reached the report.
 Bytes sampleFile() {
@@ -38,6 +37,8 @@ TEST(CommandLine, RejectedCommandLinesGiveTheUsageTextAndStatusOne) {
       {"-c"},
       {"-a", "alpha"},
       {"-a", "alpha", "beta", "gamma"},
+      // The last mode letter counts: -t then -d is the directory listing, of exactly one name.
+      {"-t", "-d", "alpha", "beta"},
   };
   for (const std::vector<std::string>& arguments : cases) {
     VekRun run = runVek(arguments, {.workingDirectory = dir.path()});
@@ -49,53 +50,26 @@ TEST(CommandLine, RejectedCommandLinesGiveTheUsageTextAndStatusOne) {
 
 TEST(CommandLine, SwitchesMayBeJoinedSplitCasedOrGivenWithASlash) {
   TempDir dir;
-  dir.write("file", sampleFile());
-  const std::vector<std::vector<std::string>> cases = {
-      {"-sh7", "file"}, {"-s", "-h", "-7", "file"}, {"/S", "/h", "-7", "file"},
-      {"-7HS", "file"}, {"/sh7", "file"},           {"-", "/", "-sh7", "file"},
+  const std::string file = dir.write("file", sampleFile()).string();
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"-sh7", "file"}, SUPPRESSED_HEADER_ONLY},
+      {{"-s", "-h", "-7", "file"}, SUPPRESSED_HEADER_ONLY},
+      {{"/S", "/h", "-7", "file"}, SUPPRESSED_HEADER_ONLY},
+      {{"-7HS", "file"}, SUPPRESSED_HEADER_ONLY},
+      {{"/sh7", "file"}, SUPPRESSED_HEADER_ONLY},
+      {{"-", "/", "-sh7", "file"}, SUPPRESSED_HEADER_ONLY},
+      // A lone dash is an empty option argument.
+      {{"-", "file"}, FULL_REPORT},
+      // An absolute path is a file name, not a switch given with a slash.
+      {{file}, FULL_REPORT},
+      {{"-sh", file}, SUPPRESSED_HEADER_ONLY},
   };
-  for (const std::vector<std::string>& arguments : cases) {
+  for (const auto& [arguments, report] : cases) {
     VekRun run = runVek(arguments, {.workingDirectory = dir.path()});
     EXPECT_EQ(run.status, 0) << testing::PrintToString(arguments);
-    EXPECT_EQ(run.out, SUPPRESSED_HEADER_ONLY);
+    EXPECT_EQ(run.out, report) << testing::PrintToString(arguments);
     EXPECT_EQ(run.err, "");
   }
-}
-
-TEST(CommandLine, LoneDashIsAnEmptyOptionArgument) {
-  TempDir dir;
-  dir.write("file", sampleFile());
-  VekRun run = runVek({"-", "file"}, {.workingDirectory = dir.path()});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, FULL_REPORT);
-}
-
-TEST(CommandLine, OptionsEndAtTheFirstFileName) {
-  TempDir dir;
-  dir.write("file", sampleFile());
-  VekRun run = runVek({"file", "-h"}, {.workingDirectory = dir.path()});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(readFile(dir.file("-h")), bytesOf("Hi\r\n"));
-}
-
-TEST(CommandLine, AbsolutePathsAreFileNames) {
-  TempDir dir;
-  fs::path file = dir.write("file", sampleFile());
-  VekRun run = runVek({file.string()});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, FULL_REPORT);
-
-  VekRun withOptions = runVek({"-sh", file.string()});
-  EXPECT_EQ(withOptions.status, 0);
-  EXPECT_EQ(withOptions.out, SUPPRESSED_HEADER_ONLY);
-}
-
-TEST(CommandLine, ModeLettersTakeTheLastOne) {
-  TempDir dir;
-  // -t then -d: the directory listing, which takes exactly one name.
-  VekRun run = runVek({"-t", "-d", "a", "b"}, {.workingDirectory = dir.path()});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, usageText());
 }
 
 TEST(CommandLine, TheLastModeLetterChoosesTheListing) {
@@ -105,7 +79,7 @@ TEST(CommandLine, TheLastModeLetterChoosesTheListing) {
                           header({intItem(1, 2, 4), textItem(34, "second")})});
   dir.write("dir", headers);
   dir.write("x", headers);
-  const std::string heading = " File_ID Ty Length To          From      Date/Time Title\n";
+  const std::string& heading = LIST_HEADING;
   const std::string emptyColumns(23, ' '); // before To, To and From
   const std::string first = "00000001 00      0" + emptyColumns + "0408/0530 \n";
   const std::string directoryListing = heading + first + "00000002 00      0" + emptyColumns +

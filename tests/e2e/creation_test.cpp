@@ -3,6 +3,7 @@
 #include <ctime>
 #include <map>
 
+#include "support/fixtures.h"
 #include "support/run_vek.h"
 #include "text/time_text.h"
 
@@ -10,8 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string NINE_PROMPTS = "File-type: Source: Destination: Priority: Compression-type: "
-                                 "BBS-Message-Type: Bulletin-ID: Title: Keywords: ";
 const std::string NINE_EMPTY_ANSWERS = "\n\n\n\n\n\n\n\n\n";
 
 // A created file taken apart without the tool's own reader.
@@ -275,8 +274,6 @@ TEST(Creation, RefusalsLeaveTheFilesAlone) {
       {{"-a", "data", "hardlink"}, 4, "hardlink: input and output are the same file\n"},
       {{"-a", "data", "symlink"}, 4, "symlink: input and output are the same file\n"},
       {{"-a", "missing", "out"}, 2, "missing: No such file or directory\n"},
-      {{"-a", "folder", "out"}, 2, "folder: Is a directory\n"},
-      {{"-a", "data", "folder"}, 4, "folder: Is a directory\n"},
       {{"-a", "data", "nowhere/out"}, 4, "nowhere/out: No such file or directory\n"},
   };
   for (const Case& one : cases) {

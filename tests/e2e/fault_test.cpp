@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include "support/fixtures.h"
 #include "support/run_vek.h"
 
 namespace {
@@ -12,11 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string FULL_DEVICE_MESSAGE = "vek: standard output: No space left on device\n";
-
-// A good header over the body; its one line of report is "Title: T".
-Bytes fileWithBody(const Bytes& body) {
-  return concat({header({textItem(0x22, "T"), intItem(9, sum16(body), 2)}), body});
-}
 
 TEST(Faults, ACopyToAFullDeviceIsAWriteFailure) {
   struct Case {
@@ -65,18 +61,16 @@ TEST(Faults, StandardOutputOnAFullDeviceFailsTheRun) {
   }
 }
 
-const std::string HEADING = " File_ID Ty Length To          From      Date/Time Title\n";
-const std::string NINE_PROMPTS = "File-type: Source: Destination: Priority: Compression-type: "
-                                 "BBS-Message-Type: Bulletin-ID: Title: Keywords: ";
+const std::string& HEADING = LIST_HEADING;
 
-TEST(Faults, AFileThatIsNoFileIsRefusedWithoutWaitingInEveryMode) {
+TEST(Faults, WhatCannotBeReadAsAFileIsRefusedWithoutWaiting) {
   TempDir dir;
   fs::create_directory(dir.file("folder"));
   ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
   dir.write("data", Bytes(200000, 'x')); // more than a FIFO holds
+  dir.write("good.pfh", fileWithBody(bytesOf("body")));
+  const std::string goodLine = "00000000 00      0" + std::string(23, ' ') + "???\?/???? T\n";
   const std::string isFolder = "folder: Is a directory\n";
-  // Opening a FIFO that no one writes to would wait for ever.
-  const std::string isFifo = "fifo: Operation not supported\n";
   struct Case {
     std::vector<std::string> arguments;
     int status;
@@ -85,20 +79,20 @@ TEST(Faults, AFileThatIsNoFileIsRefusedWithoutWaitingInEveryMode) {
   };
   const Case cases[] = {
       {{"folder", "out"}, 2, "", isFolder},
-      {{"fifo", "out"}, 2, "", isFifo},
+      {{"-s", "good.pfh", "folder"}, 4, "Title: T\n", isFolder},
       // A character device is read like a file.
       {{"/dev/null", "out"}, 3, "", "/dev/null: no Pacsat File Header\n"},
-      {{"-t", "folder", "fifo", "/dev/null"},
-       3,
-       HEADING,
-       isFolder + isFifo + "/dev/null: no Pacsat File Header\n"},
+      {{"-t", "folder", "/dev/null", "good.pfh"},
+       2,
+       HEADING + goodLine,
+       isFolder + "/dev/null: no Pacsat File Header\n"},
       {{"-d", "folder"}, 2, "", isFolder},
-      {{"-d", "fifo"}, 2, "", isFifo},
       {{"-d", "/dev/null"}, 0, HEADING, ""},
       {{"-c", "folder"}, 2, "", isFolder},
-      {{"-c", "fifo"}, 2, "", isFifo},
+      // Only a regular file can be cleaned in place; a FIFO's open must not wait for a writer.
+      {{"-c", "fifo"}, 4, "", "fifo: not a regular file\n"},
+      {{"-c", "/dev/null"}, 4, "", "/dev/null: not a regular file\n"},
       {{"-a", "folder", "out"}, 2, "", isFolder},
-      {{"-a", "fifo", "out"}, 2, "", isFifo},
       {{"-a", "data", "folder"}, 4, "", isFolder},
       // The header is filled in by going back over it, which a FIFO cannot do; and one that no
       // one reads would take only a part of the body before the writing waited for ever.
@@ -113,7 +107,8 @@ TEST(Faults, AFileThatIsNoFileIsRefusedWithoutWaitingInEveryMode) {
     EXPECT_EQ(run.status, one.status) << arguments;
     EXPECT_EQ(run.out, one.out) << arguments;
     EXPECT_EQ(run.err, one.err) << arguments;
-    EXPECT_EQ(fileNamesIn(dir.path()), (std::vector<std::string>{"data", "fifo", "folder"}));
+    EXPECT_EQ(fileNamesIn(dir.path()),
+              (std::vector<std::string>{"data", "fifo", "folder", "good.pfh"}));
     EXPECT_TRUE(fs::is_empty(dir.file("folder")));
   }
 }
@@ -152,16 +147,6 @@ TEST(Faults, UnusualFileNamesAreTakenAsTheyAre) {
     EXPECT_EQ(copied.err, warning);
     EXPECT_EQ(readFile(dir.file(one.output)), bytesOf("bodY"));
   }
-}
-
-// The warning for a header made with Checksum::Wrong: the sum takes every byte but the two of
-// the checksum item's value.
-std::string checksumWarning(const std::string& name, const std::vector<Bytes>& items) {
-  char text[32];
-  std::snprintf(text, sizeof text, "(%04x)\n",
-                static_cast<unsigned>(
-                    static_cast<std::uint16_t>(sum16(header(items, Checksum::Missing)) + 10 + 2)));
-  return "Warning: " + name + ": header checksum error " + text;
 }
 
 TEST(Faults, UnusualFileNamesAreTakenAsTheyAreInTheOtherModes) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "support/fixtures.h"
 #include "support/run_vek.h"
 
 namespace {
@@ -13,16 +14,12 @@ using std::chrono::microseconds;
 
 constexpr std::uint32_t HEADER_COUNT = 600000; // about 50 MB
 
-Bytes numbered(std::uint32_t fileNumber) {
-  return header(
-      {intItem(1, fileNumber, 4), textItem(34, "a title of some length, as bulletins carry them")});
-}
-
 // The headers numbered from first, one after another, counting up or down.
 Bytes directoryOf(std::uint32_t first, int step) {
   Bytes directory;
   for (std::uint32_t count = 0; count < HEADER_COUNT; ++count) {
-    Bytes one = numbered(first + static_cast<std::uint32_t>(step) * count);
+    Bytes one = numbered(first + static_cast<std::uint32_t>(step) * count,
+                         "a title of some length, as bulletins carry them");
     directory.insert(directory.end(), one.begin(), one.end());
   }
   return directory;

@@ -3,13 +3,14 @@
 #include <ctime>
 #include <filesystem>
 
+#include "support/fixtures.h"
 #include "support/run_vek.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string HEADING = " File_ID Ty Length To          From      Date/Time Title\n";
+const std::string& HEADING = LIST_HEADING;
 const std::string NO_TIME = "???\?/????"; // "\?" keeps "??/" from reading as a trigraph
 
 // The Date/Time column of a moment, in UTC as the test runs vek.
@@ -19,20 +20,6 @@ std::string timeColumnOf(std::uint32_t seconds) {
   gmtime_r(&moment, &broken);
   char text[16];
   std::strftime(text, sizeof text, "%m%d/%H%M", &broken);
-  return text;
-}
-
-// The warning for a header of these items whose Header-checksum item is wrong or missing: the
-// sum takes every byte but the checksum item's value.
-std::string checksumWarning(const std::string& name, const std::vector<Bytes>& items,
-                            Checksum checksum) {
-  std::uint16_t headerSum = sum16(header(items, Checksum::Missing));
-  if (checksum == Checksum::Wrong) {
-    headerSum = static_cast<std::uint16_t>(headerSum + 10 + 2);
-  }
-  char text[128];
-  std::snprintf(text, sizeof text, "Warning: %s: header checksum error (%04x)\n", name.c_str(),
-                static_cast<unsigned>(headerSum));
   return text;
 }
 
@@ -83,16 +70,6 @@ TEST(FileListing, CountsFilesThatCannotBeOpenedOrHaveNoHeader) {
   EXPECT_EQ(run.out, HEADING + "00000001 00   1500 ALL         G4KLX     0408/0530 good one\n");
   EXPECT_EQ(run.err, "missing: No such file or directory\n"
                      "empty: no Pacsat File Header\n");
-}
-
-TEST(FileListing, DirectoryNamedAsAFileCannotBeOpened) {
-  TempDir dir;
-  fs::create_directory(dir.file("folder"));
-  dir.write("good", uploadedHeader(1, 0x28000000, "good one"));
-  VekRun run = runVek({"-t", "folder", "good"}, {.workingDirectory = dir.path()});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, HEADING + "00000001 00   1500 ALL         G4KLX     0408/0530 good one\n");
-  EXPECT_EQ(run.err, "folder: Is a directory\n");
 }
 
 TEST(FileListing, ReadsOnlyTheFirstHeaderAndAChecksumWarningIsNoFailure) {
@@ -185,17 +162,10 @@ TEST(DirectoryListing, EmptyFileGivesTheHeadingAlone) {
 
 TEST(DirectoryListing, FileThatCannotBeOpenedGivesStatusTwoAndNoHeading) {
   TempDir dir;
-  fs::create_directory(dir.file("folder"));
-  const std::pair<std::string, std::string> cases[] = {
-      {"missing", "missing: No such file or directory\n"},
-      {"folder", "folder: Is a directory\n"},
-  };
-  for (const auto& [name, message] : cases) {
-    VekRun run = runVek({"-d", name}, {.workingDirectory = dir.path()});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, message);
-  }
+  VekRun run = runVek({"-d", "missing"}, {.workingDirectory = dir.path()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "missing: No such file or directory\n");
 }
 
 } // namespace

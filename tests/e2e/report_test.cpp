@@ -172,12 +172,10 @@ TEST(Report, RefusalsGiveTheirStatusAndCreateNoOutput) {
   };
   const Case cases[] = {
       {{"missing", "out"}, 2, "missing: No such file or directory\n"},
-      {{"folder", "out"}, 2, "folder: Is a directory\n"},
       {{"empty", "out"}, 3, "empty: no Pacsat File Header\n"},
       {{"aa", "out"}, 3, "aa: no Pacsat File Header\n"},
       {{"text", "out"}, 3, "text: no Pacsat File Header\n"},
       {{"good.pfh", "no/such/dir"}, 4, "no/such/dir: No such file or directory\n"},
-      {{"good.pfh", "folder"}, 4, "folder: Is a directory\n"},
   };
   for (const Case& one : cases) {
     VekRun run = runVek(one.arguments, {.workingDirectory = dir.path()});

@@ -1,11 +1,13 @@
 #include "support/cleaning_in_memory.h"
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "cleaning/collect_directory.h"
 #include "files/exit_status.h"
+#include "header/header_walker.h"
 #include "header/item_catalogue.h"
-#include "header/item_reader.h"
 #include "support/memory_stream.h"
 
 namespace {
@@ -20,22 +22,20 @@ struct NumberedHeader {
 // lone 0xAA at most) follows the last one.
 std::optional<std::vector<NumberedHeader>> readHeaders(std::span<const unsigned char> directory) {
   MemoryInput input(directory);
-  ByteReader& reader = input.reader();
+  HeaderWalker walker(input.reader());
   std::vector<NumberedHeader> headers;
   std::size_t start = 0;
-  while (readSignature(reader)) {
-    NumberedHeader header;
-    HeaderReading reading;
-    HeaderItem item;
-    ItemResult result;
-    std::size_t length = 2;
-    while ((result = readItem(reader, reading, item)) == ItemResult::Item) {
-      length += 3 + item.length;
-      if (item.number == ID_FILE_NUMBER) {
-        header.fileNumber = item.integer;
+  NumberedHeader header;
+  std::size_t length = 2;
+  for (HeaderStep step = walker.next(); step != HeaderStep::EndOfFile; step = walker.next()) {
+    if (step == HeaderStep::Item) {
+      length += 3 + walker.item().length;
+      if (walker.item().number == ID_FILE_NUMBER) {
+        header.fileNumber = walker.item().integer;
       }
+      continue;
     }
-    if (result != ItemResult::Terminator || !reading.passes()) {
+    if (step != HeaderStep::Whole || !walker.reading().passes()) {
       return std::nullopt;
     }
     length += 3;
@@ -43,9 +43,8 @@ std::optional<std::vector<NumberedHeader>> readHeaders(std::span<const unsigned 
                         directory.begin() + static_cast<std::ptrdiff_t>(start + length));
     headers.push_back(header);
     start += length;
-  }
-  if (!reader.metEndOfFile()) {
-    return std::nullopt;
+    header = {};
+    length = 2;
   }
   return headers;
 }
@@ -89,8 +88,9 @@ std::optional<std::string> rewriteProblem(std::span<const unsigned char> directo
 
 } // namespace
 
-InMemoryRun cleanInMemory(std::span<const unsigned char> directory) {
-  MemoryInput input(directory);
+InMemoryRun cleanInMemory(std::span<const unsigned char> directory,
+                          std::optional<std::size_t> failAfter) {
+  MemoryInput input(directory, failAfter);
   MemoryOutput out;
   MemoryOutput err;
   DirectoryCollection collection = collectDirectory(input.reader(), MEMORY_INPUT_NAME,
@@ -114,6 +114,7 @@ const std::vector<std::string>& cleaningMessages() {
       std::string(MEMORY_INPUT_NAME) + ": no Pacsat File Header",
       std::string(MEMORY_INPUT_NAME) + ": incomplete Pacsat File Header",
       std::string("Warning: ") + MEMORY_INPUT_NAME + ": header checksum error (%x)",
+      std::string(MEMORY_INPUT_NAME) + ": " + std::strerror(EIO),
   };
   return messages;
 }

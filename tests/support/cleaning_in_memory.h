@@ -10,7 +10,9 @@
 // The cleaning (-c) of a directory file named MEMORY_INPUT_NAME, run on memory streams through
 // the same code as the vek binary up to the replacing of the file: written holds the new
 // contents when the file would be rewritten.
-InMemoryRun cleanInMemory(std::span<const unsigned char> directory);
+// With failAfter, reads fail with EIO once that many bytes have been read.
+InMemoryRun cleanInMemory(std::span<const unsigned char> directory,
+                          std::optional<std::size_t> failAfter = {});
 
 // The lines the cleaning may write to standard error, as patterns for unexpectedLine.
 const std::vector<std::string>& cleaningMessages();

@@ -1,15 +1,18 @@
 #include "support/listing_in_memory.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "files/exit_status.h"
 #include "listing/list_header.h"
+#include "support/fixtures.h"
 #include "support/memory_stream.h"
 
 namespace {
 
-const std::string_view HEADING = " File_ID Ty Length To          From      Date/Time Title\n";
+const std::string& HEADING = LIST_HEADING;
 constexpr std::size_t TO_AND_FROM_WIDTH = 12 + 10;
 constexpr std::size_t LONGEST_TITLE = 255;
 
@@ -127,8 +130,9 @@ bool isHightimeLine(std::string_view text, std::size_t at) {
 
 } // namespace
 
-InMemoryRun listFileInMemory(std::span<const unsigned char> file) {
-  MemoryInput input(file);
+InMemoryRun listFileInMemory(std::span<const unsigned char> file,
+                             std::optional<std::size_t> failAfter) {
+  MemoryInput input(file, failAfter);
   MemoryOutput out;
   MemoryOutput err;
   printListHeading(out.stream());
@@ -139,8 +143,9 @@ InMemoryRun listFileInMemory(std::span<const unsigned char> file) {
   return finished(failures, out, err);
 }
 
-InMemoryRun listDirectoryInMemory(std::span<const unsigned char> directory) {
-  MemoryInput input(directory);
+InMemoryRun listDirectoryInMemory(std::span<const unsigned char> directory,
+                                  std::optional<std::size_t> failAfter) {
+  MemoryInput input(directory, failAfter);
   MemoryOutput out;
   MemoryOutput err;
   int status =
@@ -152,6 +157,7 @@ const std::vector<std::string>& listingMessages() {
   static const std::vector<std::string> messages = {
       std::string(MEMORY_INPUT_NAME) + ": no Pacsat File Header",
       std::string("Warning: ") + MEMORY_INPUT_NAME + ": header checksum error (%x)",
+      std::string(MEMORY_INPUT_NAME) + ": " + std::strerror(EIO),
   };
   return messages;
 }

@@ -10,10 +10,13 @@
 // The file listing (-t) of one file: the heading and its first header; the status counts the
 // failure. Run on memory streams through the same code as the vek binary, with the file named
 // MEMORY_INPUT_NAME.
-InMemoryRun listFileInMemory(std::span<const unsigned char> file);
+// With failAfter, reads fail with EIO once that many bytes have been read.
+InMemoryRun listFileInMemory(std::span<const unsigned char> file,
+                             std::optional<std::size_t> failAfter = {});
 
 // The directory listing (-d) of a directory file, likewise.
-InMemoryRun listDirectoryInMemory(std::span<const unsigned char> directory);
+InMemoryRun listDirectoryInMemory(std::span<const unsigned char> directory,
+                                  std::optional<std::size_t> failAfter = {});
 
 // The lines both listings may write to standard error, as patterns for unexpectedLine.
 const std::vector<std::string>& listingMessages();

@@ -3,22 +3,19 @@
 #include <algorithm>
 #include <cerrno>
 
-MemoryInput::MemoryInput(std::span<const unsigned char> bytes) {
-  // fmemopen refuses a null buffer even of size 0, which an empty vector may hand out.
-  static unsigned char none = 0;
-  void* start = bytes.empty() ? &none : const_cast<unsigned char*>(bytes.data());
-  stream_ = fmemopen(start, bytes.size(), "rb");
-}
-
-ByteReader& MemoryInput::reader() {
-  if (!reader_) {
-    reader_ = std::make_unique<ByteReader>(stream_);
+ssize_t MemorySource::readBlock(unsigned char* buffer, std::size_t size) {
+  std::size_t end = bytes_.size();
+  if (failAfter_) {
+    if (position_ >= *failAfter_) {
+      errno = error_;
+      return -1;
+    }
+    end = std::min(end, *failAfter_);
   }
-  return *reader_;
-}
-
-MemoryInput::~MemoryInput() {
-  std::fclose(stream_);
+  std::size_t count = std::min(size, end - position_);
+  std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), count, buffer);
+  position_ += count;
+  return static_cast<ssize_t>(count);
 }
 
 MemoryOutput::MemoryOutput(std::size_t capacity) : capacity_(capacity) {

@@ -1,30 +1,46 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <limits>
-#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "header/byte_reader.h"
 
-// An input stream over bytes in memory, for running readers without files. The bytes must
-// outlive it.
-class MemoryInput {
+// Bytes in memory as a source of a ByteReader, handed out in blocks as a file's reads hand them
+// out. With failAfter, every read once that many bytes have gone fails with error, as a failing
+// disk's does. The bytes must outlive it.
+class MemorySource : public ByteSource {
 public:
-  explicit MemoryInput(std::span<const unsigned char> bytes);
-  ~MemoryInput();
-  MemoryInput(const MemoryInput&) = delete;
-  MemoryInput& operator=(const MemoryInput&) = delete;
+  explicit MemorySource(std::span<const unsigned char> bytes,
+                        std::optional<std::size_t> failAfter = std::nullopt, int error = EIO)
+      : bytes_(bytes), failAfter_(failAfter), error_(error) {}
 
-  std::FILE* stream() const { return stream_; }
-  // A reader over the stream, made on first use; read through one or the other, not both.
-  ByteReader& reader();
+  ssize_t readBlock(unsigned char* buffer, std::size_t size) override;
+  std::optional<std::uint64_t> knownSize() const override { return bytes_.size(); }
 
 private:
-  std::FILE* stream_;
-  std::unique_ptr<ByteReader> reader_;
+  std::span<const unsigned char> bytes_;
+  std::optional<std::size_t> failAfter_;
+  int error_;
+  std::size_t position_ = 0;
+};
+
+// A reader over bytes in memory, for running the modes without files.
+class MemoryInput {
+public:
+  explicit MemoryInput(std::span<const unsigned char> bytes,
+                       std::optional<std::size_t> failAfter = std::nullopt)
+      : source_(bytes, failAfter), reader_(source_) {}
+
+  ByteReader& reader() { return reader_; }
+
+private:
+  MemorySource source_;
+  ByteReader reader_;
 };
 
 // An output stream into memory, for running printers without files. Past capacity bytes its

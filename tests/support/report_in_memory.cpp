@@ -8,8 +8,8 @@
 #include "support/memory_stream.h"
 
 InMemoryRun reportInMemory(std::span<const unsigned char> file, ReportSwitches switches,
-                           const CopyPlan& plan) {
-  MemoryInput input(file);
+                           const CopyPlan& plan, std::optional<std::size_t> failAfter) {
+  MemoryInput input(file, failAfter);
   MemoryOutput out;
   MemoryOutput err;
   std::unique_ptr<MemoryOutput> output;
@@ -24,7 +24,7 @@ InMemoryRun reportInMemory(std::span<const unsigned char> file, ReportSwitches s
   };
   InMemoryRun run;
   run.status =
-      reportStream(input.stream(), MEMORY_INPUT_NAME, plan.copy ? MEMORY_OUTPUT_NAME : nullptr,
+      reportStream(input.reader(), MEMORY_INPUT_NAME, plan.copy ? MEMORY_OUTPUT_NAME : nullptr,
                    switches, openOutput, {out.stream(), err.stream()});
   run.out = out.text();
   run.err = err.text();
@@ -42,6 +42,7 @@ const std::vector<std::string>& reportMessages() {
       std::string(MEMORY_OUTPUT_NAME) + ": " + std::strerror(EACCES),
       std::string(MEMORY_OUTPUT_NAME) + ": " + std::strerror(ENOSPC),
       std::string("Warning: write error in ") + MEMORY_OUTPUT_NAME + " (disk full?)",
+      std::string(MEMORY_INPUT_NAME) + ": " + std::strerror(EIO),
   };
   return messages;
 }

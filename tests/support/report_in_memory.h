@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,8 +18,9 @@ struct CopyPlan {
 };
 
 // The report on file, run on memory streams through the same code as the vek binary.
+// With failAfter, reads of the file fail with EIO once that many bytes have been read.
 InMemoryRun reportInMemory(std::span<const unsigned char> file, ReportSwitches switches,
-                           const CopyPlan& plan);
+                           const CopyPlan& plan, std::optional<std::size_t> failAfter = {});
 
 // The lines the report may write to standard error, as patterns for unexpectedLine.
 const std::vector<std::string>& reportMessages();

@@ -130,12 +130,39 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
     openRawTerminal(terminalMaster, terminalSlave);
   }
 
+  // A writer process feeds the pipe in small pieces, so that reads of it come short.
+  int pipeEnds[2] = {-1, -1};
+  pid_t writer = -1;
+  if (options.inputThroughPipe) {
+    if (pipe(pipeEnds) != 0 || (writer = fork()) < 0) {
+      throw std::runtime_error("no pipe for standard input");
+    }
+    if (writer == 0) {
+      close(pipeEnds[0]);
+      close(terminalMaster);
+      close(terminalSlave);
+      for (std::size_t at = 0; at < options.input.size(); at += 1000) {
+        std::size_t count = std::min<std::size_t>(1000, options.input.size() - at);
+        if (::write(pipeEnds[1], options.input.data() + at, count) != static_cast<ssize_t>(count)) {
+          _exit(1);
+        }
+      }
+      _exit(0);
+    }
+  }
+
   pid_t child = fork();
   if (child < 0) {
     throw std::runtime_error("fork failed");
   }
   if (child == 0) {
-    redirect(inputPath, O_RDONLY, STDIN_FILENO);
+    if (options.inputThroughPipe) {
+      dup2(pipeEnds[0], STDIN_FILENO);
+      close(pipeEnds[0]);
+      close(pipeEnds[1]);
+    } else {
+      redirect(inputPath, O_RDONLY, STDIN_FILENO);
+    }
     if (options.terminalOutput) {
       if (dup2(terminalSlave, STDOUT_FILENO) < 0) {
         _exit(127);
@@ -189,8 +216,15 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
     std::this_thread::sleep_for(*options.killAfter);
     kill(child, SIGKILL); // harmless when it has ended already, since it is not yet reaped
   }
+  if (options.inputThroughPipe) {
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+  }
   int waitStatus = 0;
   waitpid(child, &waitStatus, 0);
+  if (writer > 0) {
+    waitpid(writer, nullptr, 0);
+  }
   VekRun run;
   run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
   if (options.terminalOutput) {

@@ -48,6 +48,7 @@ struct RunOptions {
   std::filesystem::path workingDirectory; // empty: the test's own
   std::string input;                      // standard input
   bool closedInput = false;               // standard input is /dev/null instead
+  bool inputThroughPipe = false;          // standard input is a pipe that a writer fills
   std::string timeZone = "UTC";
   long addressSpaceLimit = 0;           // bytes; 0: none
   std::filesystem::path standardOutput; // empty: captured into VekRun::out

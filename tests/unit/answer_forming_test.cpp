@@ -6,6 +6,8 @@
 #include "creation/item_value.h"
 #include "header/item_catalogue.h"
 #include "support/header_builder.h"
+#include "support/in_memory_run.h"
+#include "support/memory_stream.h"
 
 namespace {
 
@@ -125,8 +127,8 @@ std::string textOf(const Answer& answer) {
 TEST(AnswerSource, EachAnswerIsOneLine) {
   std::string longLine(100000, 'x');
   std::string lines = "a\r\nb\n\nc\rd\r\n" + longLine + "\nlast";
-  std::FILE* stream = fmemopen(lines.data(), lines.size(), "r");
-  AnswerSource answers(stream);
+  MemoryInput input(asBytes(lines));
+  AnswerSource answers(input.reader());
   EXPECT_EQ(textOf(answers.next()), "a");
   EXPECT_EQ(textOf(answers.next()), "b");
   EXPECT_EQ(textOf(answers.next()), "");
@@ -135,32 +137,19 @@ TEST(AnswerSource, EachAnswerIsOneLine) {
   EXPECT_EQ(textOf(answers.next()), "last"); // no line end at the end
   EXPECT_EQ(textOf(answers.next()), "");
   EXPECT_EQ(textOf(answers.next()), "");
-  std::fclose(stream);
-}
-
-// A stream that gives some bytes and then fails.
-ssize_t failAfterText(void* cookie, char* buffer, std::size_t size) {
-  auto* remaining = static_cast<std::string*>(cookie);
-  if (remaining->empty()) {
-    errno = EIO;
-    return -1;
-  }
-  std::size_t count = std::min(size, remaining->size());
-  remaining->copy(buffer, count);
-  remaining->erase(0, count);
-  return static_cast<ssize_t>(count);
+  EXPECT_FALSE(answers.failed());
 }
 
 TEST(AnswerSource, ReadErrorEmptiesTheCutLineAndEveryLaterAnswer) {
-  std::string content = "first\nsecond half";
-  cookie_io_functions_t functions{failAfterText, nullptr, nullptr, nullptr};
-  std::FILE* stream = fopencookie(&content, "r", functions);
-  AnswerSource answers(stream);
+  std::string content = "first\nsecond half\nthird\n";
+  MemoryInput input(asBytes(content), std::string("first\nsecond half").size());
+  AnswerSource answers(input.reader());
   EXPECT_EQ(textOf(answers.next()), "first");
+  EXPECT_FALSE(answers.failed());
   EXPECT_EQ(textOf(answers.next()), "");
-  content = "more\n"; // never read again
+  EXPECT_TRUE(answers.failed());
+  EXPECT_EQ(answers.input().error(), EIO);
   EXPECT_EQ(textOf(answers.next()), "");
-  std::fclose(stream);
 }
 
 } // namespace

@@ -2,15 +2,11 @@
 
 #include "cleaning/collect_directory.h"
 #include "files/exit_status.h"
+#include "support/fixtures.h"
 #include "support/header_builder.h"
 #include "support/memory_stream.h"
 
 namespace {
-
-// A header numbered fileNumber; the title tells apart headers that share a number.
-Bytes numbered(std::uint32_t fileNumber, std::string_view title = "") {
-  return header({intItem(1, fileNumber, 4), textItem(34, title)});
-}
 
 Bytes withoutLast(const Bytes& bytes, std::size_t count) {
   return Bytes(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(count));
@@ -21,12 +17,6 @@ Bytes withoutLast(const Bytes& bytes, std::size_t count) {
 std::uint16_t computedSum(const Bytes& bytes) {
   return static_cast<std::uint16_t>(sum16(bytes) - bytes[bytes.size() - 5] -
                                     bytes[bytes.size() - 4]);
-}
-
-std::string checksumWarning(std::uint16_t headerSum) {
-  char text[64];
-  std::snprintf(text, sizeof text, "Warning: dir: header checksum error (%04x)\n", headerSum);
-  return text;
 }
 
 struct Cleaning {
@@ -119,10 +109,11 @@ TEST(CollectDirectory, OneFaultAnywhereRefusesTheWholeFile) {
   };
   const Case cases[] = {
       {"a wrong checksum in the middle", concat({numbered(1), bad, numbered(3)}),
-       checksumWarning(computedSum(bad))},
-      {"no Header-checksum item", concat({numbered(1), missing}), checksumWarning(sum16(missing))},
+       checksumWarning("dir", computedSum(bad))},
+      {"no Header-checksum item", concat({numbered(1), missing}),
+       checksumWarning("dir", sum16(missing))},
       {"a header cut short that fails its checksum", concat({numbered(1), cutInChecksum}),
-       checksumWarning(cutSum)},
+       checksumWarning("dir", cutSum)},
       {"a stray byte after the last header", concat({numbered(1), {0x41}}),
        "dir: no Pacsat File Header\n"},
       {"a first signature byte without its second", concat({numbered(1), {0xAA, 0x41}}),

@@ -2,24 +2,33 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "creation/create_file.h"
 #include "files/exit_status.h"
-#include "files/input_file.h"
+#include "support/memory_stream.h"
 
 namespace {
 
+struct FileCloser {
+  void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
 using ClosingStream = std::unique_ptr<std::FILE, FileCloser>;
 
-// Zero bytes from a source that cannot tell its length, as a pipe would be; the cookie counts
-// the bytes still to come.
-ssize_t readZeros(void* cookie, char* buffer, std::size_t size) {
-  auto* remaining = static_cast<std::uint64_t*>(cookie);
-  std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(size, *remaining));
-  std::memset(buffer, 0, count);
-  *remaining -= count;
-  return static_cast<ssize_t>(count);
-}
+// Zero bytes from a source that cannot tell its length, as a pipe would be.
+class ZeroSource : public ByteSource {
+public:
+  explicit ZeroSource(std::uint64_t length) : remaining_(length) {}
+  ssize_t readBlock(unsigned char* buffer, std::size_t size) override {
+    std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(size, remaining_));
+    std::memset(buffer, 0, count);
+    remaining_ -= count;
+    return static_cast<ssize_t>(count);
+  }
+
+private:
+  std::uint64_t remaining_;
+};
 
 // Takes any amount of writing and forgets it, so that gigabytes can pass without a disk.
 ssize_t forget(void*, const char*, std::size_t size) {
@@ -34,20 +43,17 @@ int seekAnywhere(void*, off64_t* position, int) {
 }
 
 TEST(CreatePacsatFile, InputThatOutgrowsFileSizeIsRefusedDuringTheCopy) {
-  std::uint64_t remaining = 0x100000000; // too long even without a header
-  ClosingStream input(fopencookie(&remaining, "r", {readZeros, nullptr, nullptr, nullptr}));
+  ZeroSource zeros(0x100000000); // too long even without a header
+  ByteReader input(zeros);
   ClosingStream output(fopencookie(nullptr, "w+", {readNothing, forget, seekAnywhere, nullptr}));
-  ClosingStream answers(std::fopen("/dev/null", "r"));
+  MemoryInput answers({});
   ClosingStream prompts(std::fopen("/dev/null", "w"));
-  ClosingStream messages(std::tmpfile());
+  MemoryOutput messages;
 
-  int status = createPacsatFile({answers.get(), input.get(), output.get(), "pipe", "out"}, 0,
-                                {prompts.get(), messages.get()});
+  int status = createPacsatFile({answers.reader(), input, output.get(), "pipe", "out"}, 0,
+                                {prompts.get(), messages.stream()});
   EXPECT_EQ(status, STATUS_TOO_LARGE);
-  char text[128] = {};
-  std::rewind(messages.get());
-  std::fread(text, 1, sizeof text - 1, messages.get());
-  EXPECT_STREQ(text, "pipe: too large for a Pacsat File Header\n");
+  EXPECT_EQ(messages.text(), "pipe: too large for a Pacsat File Header\n");
 }
 
 } // namespace

@@ -1,21 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "header/item_catalogue.h"
+#include "support/header_builder.h"
+#include "support/report_in_memory.h"
 
 namespace {
-
-std::vector<std::string> namesWithFlag(std::uint8_t flag) {
-  std::vector<std::string> names;
-  for (const ItemDef& row : knownItemDefs()) {
-    if ((row.flags & flag) != 0) {
-      names.emplace_back(row.name);
-    }
-  }
-  return names;
-}
 
 TEST(ItemCatalogue, UnknownNumbersYieldTheFallbackRow) {
   for (std::uint16_t number : {0x00, 0x0C, 0x0F, 0x1A, 0x27, 0x0101, 0x0126, 0xFFFF}) {
@@ -39,22 +32,36 @@ TEST(ItemCatalogue, KnownRowsAscendFromFileNumberToUserFilename) {
   }
 }
 
-TEST(ItemCatalogue, FlagsMarkExactlyTheirRows) {
-  EXPECT_EQ(
-      namesWithFlag(FLAG_SUPPRESSIBLE),
-      (std::vector<std::string>{"File-name", "File-ext", "Last-modified-time", "Body-checksum",
-                                "Header-checksum", "Body-offset", "AX25-Downloader", "Priority"}));
-  EXPECT_EQ(namesWithFlag(FLAG_ASK),
-            (std::vector<std::string>{"File-type", "Source", "Destination", "Priority",
-                                      "Compression-type", "BBS-Message-Type", "Bulletin-ID",
-                                      "Title", "Keywords"}));
-  EXPECT_EQ(
-      namesWithFlag(FLAG_BLANK_FILL),
-      (std::vector<std::string>{"File-name", "File-ext", "AX25-Uploader", "AX25-Downloader"}));
-  EXPECT_EQ(findItemDef(0x02).maxLength, 8);
-  EXPECT_EQ(findItemDef(0x03).maxLength, 3);
-  EXPECT_EQ(findItemDef(0x11).maxLength, 6);
-  EXPECT_EQ(findItemDef(0x15).maxLength, 6);
+// What -s leaves out, seen in the report of a header that holds one item of every known row.
+TEST(ItemCatalogue, SuppressionHidesTheItemsAReaderRarelyNeeds) {
+  std::vector<Bytes> items;
+  for (const ItemDef& row : knownItemDefs()) {
+    if (row.id != ID_HEADER_CHECKSUM) {
+      items.push_back(item(row.id, {1}));
+    }
+  }
+  Bytes file = header(items);
+  auto namesShown = [&](bool suppress) {
+    std::string out = reportInMemory(file, {.suppress = suppress, .headerOnly = true}, {}).out;
+    std::vector<std::string> names;
+    for (std::size_t start = 0; start < out.size(); start = out.find('\n', start) + 1) {
+      names.push_back(out.substr(start, out.find(':', start) - start));
+    }
+    return names;
+  };
+  std::vector<std::string> all = namesShown(false);
+  std::vector<std::string> kept = namesShown(true);
+  std::vector<std::string> hidden;
+  for (const std::string& name : all) {
+    if (std::find(kept.begin(), kept.end(), name) == kept.end()) {
+      hidden.push_back(name);
+    }
+  }
+  ASSERT_EQ(all.size(), knownItemDefs().size());
+  // In file order: header() puts the Header-checksum item last.
+  EXPECT_EQ(hidden, (std::vector<std::string>{"File-name", "File-ext", "Last-modified-time",
+                                              "Body-checksum", "Body-offset", "AX25-Downloader",
+                                              "Priority", "Header-checksum"}));
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "files/input_file.h"
 #include "listing/list_header.h"
 #include "listing/short_line.h"
 #include "support/memory_stream.h"
@@ -67,13 +66,12 @@ struct ReadLine {
 };
 
 ReadLine readLine(const Bytes& headerBytes, std::uint32_t hightime = 0) {
-  TempDir dir;
-  InputFile file = openInput(dir.write("header", headerBytes).c_str());
-  ByteReader input(file.get());
+  MemoryInput input(headerBytes);
+  HeaderWalker walker(input.reader());
   ReadLine read;
   read.hightime = hightime;
-  EXPECT_TRUE(readSignature(input));
-  read.reading = readShortLine(input, read.line, read.hightime);
+  EXPECT_EQ(readShortLine(walker, read.line, read.hightime), HeaderStep::Whole);
+  read.reading = walker.reading();
   return read;
 }
 
@@ -138,18 +136,17 @@ TEST(ShortLine, NumbersComeFromTheItemIntegers) {
 }
 
 struct Listed {
-  ListResult result;
+  HeaderStep result;
   std::string out;
   std::string err;
 };
 
 Listed listOne(const Bytes& bytes, Listing& listing) {
-  TempDir dir;
-  InputFile file = openInput(dir.write("dir", bytes).c_str());
-  ByteReader input(file.get());
+  MemoryInput input(bytes);
+  HeaderWalker walker(input.reader());
   MemoryOutput out;
   MemoryOutput err;
-  ListResult result = listHeader(input, "dir", listing, {out.stream(), err.stream()});
+  HeaderStep result = listHeader(walker, "dir", listing, {out.stream(), err.stream()});
   return {result, out.text(), err.text()};
 }
 
@@ -167,7 +164,7 @@ TEST(ListHeader, FailingChecksumGivesAWarningInsteadOfTheLineAndStillRaisesTheHi
                   headerSum);
     Listing listing;
     Listed listed = listOne(header(items, checksum), listing);
-    EXPECT_EQ(listed.result, ListResult::HeaderRead);
+    EXPECT_EQ(listed.result, HeaderStep::Whole);
     EXPECT_EQ(listed.out, "");
     EXPECT_EQ(listed.err, warning);
     EXPECT_EQ(listing.hightime, 0x28000000u);
@@ -175,10 +172,16 @@ TEST(ListHeader, FailingChecksumGivesAWarningInsteadOfTheLineAndStillRaisesTheHi
 }
 
 TEST(ListHeader, NoSignaturePrintsNothing) {
-  for (const Bytes& bytes : {Bytes{}, Bytes{0xAA}, Bytes{0x41}, Bytes{0xAA, 0x41}}) {
+  const std::pair<Bytes, HeaderStep> cases[] = {
+      {{}, HeaderStep::EndOfFile},
+      {{0xAA}, HeaderStep::EndOfFile},
+      {{0x41}, HeaderStep::NoSignature},
+      {{0xAA, 0x41}, HeaderStep::NoSignature},
+  };
+  for (const auto& [bytes, step] : cases) {
     Listing listing;
     Listed listed = listOne(bytes, listing);
-    EXPECT_EQ(listed.result, ListResult::NoSignature);
+    EXPECT_EQ(listed.result, step);
     EXPECT_EQ(listed.out, "");
     EXPECT_EQ(listed.err, "");
   }

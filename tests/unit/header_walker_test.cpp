@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include "header/header_walker.h"
+#include "support/header_builder.h"
+#include "support/memory_stream.h"
+
+namespace {
+
+struct HeaderWalk {
+  HeaderStep first = HeaderStep::Item; // the step of the signature and the first item
+  std::vector<HeaderItem> items;
+  HeaderStep end = HeaderStep::Item;
+  HeaderReading reading;
+};
+
+// The first header of bytes, walked item by item; with failAfter the reads fail after that many
+// bytes.
+HeaderWalk walk(const Bytes& bytes, std::optional<std::size_t> failAfter = {}) {
+  MemoryInput input(bytes, failAfter);
+  HeaderWalker walker(input.reader());
+  HeaderWalk result;
+  result.end = result.first = walker.next();
+  for (; result.end == HeaderStep::Item; result.end = walker.next()) {
+    result.items.push_back(walker.item());
+  }
+  result.reading = walker.reading();
+  return result;
+}
+
+TEST(HeaderWalker, TheHeaderSumTakesEveryByteButTheHeaderChecksumValue) {
+  const Bytes large(255, 0xFF); // two of these alone add up to more than 65535
+  struct Case {
+    std::string what;
+    Bytes bytes;
+    HeaderStep end;
+    std::uint16_t headerSum;
+    std::uint16_t expectedHeaderSum;
+    bool passes;
+  };
+  const Case cases[] = {
+      // Without a Header-checksum item a header never passes.
+      {"the shortest header", {0xAA, 0x55, 0, 0, 0}, HeaderStep::Whole, 0x00FF, 0, false},
+      {"a Header-checksum item alone",
+       {0xAA, 0x55, 0x0A, 0, 2, 0x0B, 0x01, 0, 0, 0},
+       HeaderStep::Whole,
+       0x010B,
+       0x010B,
+       true},
+      {"a Body-checksum value is summed",
+       {0xAA, 0x55, 0x09, 0, 2, 0x34, 0x12, 0x0A, 0, 2, 0x5C, 0x01, 0, 0, 0},
+       HeaderStep::Whole,
+       0x015C,
+       0x015C,
+       true},
+      {"a Header-checksum item of one byte",
+       {0xAA, 0x55, 0x0A, 0, 1, 0x2A, 0, 0, 0},
+       HeaderStep::Whole,
+       0xFF + 0x0A + 1,
+       0x2A,
+       false},
+      {"the later of two Header-checksum items counts",
+       {0xAA, 0x55, 0x0A, 0, 2, 1, 2, 0x0A, 0, 2, 0x17, 0x01, 0, 0, 0},
+       HeaderStep::Whole,
+       0xFF + 0x0A + 2 + 0x0A + 2,
+       0x0117,
+       true},
+      {"number 0 with a length is an ordinary item",
+       {0xAA, 0x55, 0, 0, 2, 7, 8, 0x00, 0x01, 0, 0, 0, 0},
+       HeaderStep::Whole,
+       0xFF + 2 + 7 + 8 + 1,
+       0,
+       false},
+      {"a zero byte inside a value is summed",
+       {0xAA, 0x55, 0x22, 0, 3, 'A', 0, 'B', 0, 0, 0},
+       HeaderStep::Whole,
+       0xFF + 0x22 + 3 + 'A' + 'B',
+       0,
+       false},
+      {"the sum wraps at 16 bits", header({item(0x22, large), item(0x23, large)}),
+       HeaderStep::Whole, (0xFF + 0x22 + 0x23 + 2 * 255 + 2 * 255 * 0xFF + 0x0A + 2) % 65536,
+       (0xFF + 0x22 + 0x23 + 2 * 255 + 2 * 255 * 0xFF + 0x0A + 2) % 65536, true},
+      // Of an item cut short, its opening counts once read whole; its value never does.
+      {"cut short in an opening",
+       {0xAA, 0x55, 0x22, 0, 1, 'A', 0x07},
+       HeaderStep::CutShort,
+       0xFF + 0x22 + 1 + 'A',
+       0,
+       false},
+      {"cut short in a value",
+       {0xAA, 0x55, 0x22, 0, 5, 'A', 'B'},
+       HeaderStep::CutShort,
+       0xFF + 0x22 + 5,
+       0,
+       false},
+  };
+  for (const Case& one : cases) {
+    HeaderWalk result = walk(one.bytes);
+    EXPECT_EQ(result.end, one.end) << one.what;
+    EXPECT_EQ(result.reading.headerSum, one.headerSum) << one.what;
+    EXPECT_EQ(result.reading.expectedHeaderSum, one.expectedHeaderSum) << one.what;
+    EXPECT_EQ(result.reading.passes(), one.passes) << one.what;
+  }
+}
+
+TEST(HeaderWalker, ItemsCarryTheirNumberIntegerAndText) {
+  HeaderWalk result = walk(concat({{0xAA, 0x55},
+                                   item(0, {7, 8}),
+                                   item(0x0100, {}),
+                                   item(0x22, {'A', 0, 'B'}),
+                                   item(1, {1, 2, 3, 4}),
+                                   item(1, {9, 9, 9, 9, 9}),
+                                   terminator()}));
+  struct Expected {
+    std::uint16_t number;
+    std::uint32_t integer;
+    std::string text;
+  };
+  const Expected expected[] = {
+      {0, 0x0807, "\x07\x08"},
+      {0x0100, 0, ""},       // an empty value
+      {0x22, 0x420041, "A"}, // text stops at the first zero byte
+      {1, 0x04030201, "\x01\x02\x03\x04"},
+      {1, 0, "\x09\x09\x09\x09\x09"}, // no integer for a value of more than four bytes
+  };
+  ASSERT_EQ(result.items.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(result.items[i].number, expected[i].number) << i;
+    EXPECT_EQ(result.items[i].integer, expected[i].integer) << i;
+    EXPECT_EQ(result.items[i].text(), expected[i].text) << i;
+  }
+}
+
+// Items are taken straight from the reader's buffer when it holds them whole and byte by byte
+// where they run past it: a header longer than any buffer, of items of every length, reads the
+// same either way.
+TEST(HeaderWalker, ItemsAcrossBufferRefillsReadAsAnyOther) {
+  std::vector<Bytes> items;
+  std::uint32_t expectedSum = 0xFF;
+  for (int i = 0; i < 6000; ++i) {
+    Bytes value(i % 256, static_cast<unsigned char>(i * 7));
+    std::uint16_t number = 0x0100 + (i % 512);
+    items.push_back(item(number, value));
+    expectedSum += (number & 0xFF) + (number >> 8) + value.size() + sum16(value);
+  }
+  HeaderWalk result = walk(header(items));
+  ASSERT_EQ(result.items.size(), items.size() + 1); // and the Header-checksum item
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const HeaderItem& read = result.items[i];
+    ASSERT_EQ(read.number, 0x0100 + (i % 512)) << i;
+    ASSERT_EQ(read.length, i % 256) << i;
+    Bytes value(read.value.begin(), read.value.begin() + read.length);
+    ASSERT_EQ(value, Bytes(i % 256, static_cast<unsigned char>(i * 7))) << i;
+    ASSERT_EQ(read.value[read.length], 0) << i;
+    ASSERT_EQ(read.integer, read.length <= 4 ? itemInteger(read.bytes()) : 0u) << i;
+  }
+  EXPECT_EQ(result.end, HeaderStep::Whole);
+  EXPECT_EQ(result.reading.headerSum, static_cast<std::uint16_t>(expectedSum + 0x0A + 2));
+  EXPECT_TRUE(result.reading.passes());
+}
+
+TEST(HeaderWalker, EachWayAHeaderEndsHasItsOwnStep) {
+  const Bytes whole = header({textItem(0x22, "T")});
+  struct Case {
+    std::string what;
+    Bytes bytes;
+    std::optional<std::size_t> failAfter;
+    HeaderStep end;
+    std::size_t items;
+  };
+  const Case cases[] = {
+      {"a whole header", whole, {}, HeaderStep::Whole, 2},
+      {"an empty file", {}, {}, HeaderStep::EndOfFile, 0},
+      {"a lone 0xAA", {0xAA}, {}, HeaderStep::EndOfFile, 0},
+      {"a stray byte", {0x41, 0xAA}, {}, HeaderStep::NoSignature, 0},
+      {"0xAA and a stray byte", {0xAA, 0x41}, {}, HeaderStep::NoSignature, 0},
+      {"the end of the file in an item",
+       Bytes(whole.begin(), whole.end() - 4),
+       {},
+       HeaderStep::CutShort,
+       1},
+      {"a read error at the signature", whole, 0, HeaderStep::ReadError, 0},
+      {"a read error after a first 0xAA", whole, 1, HeaderStep::ReadError, 0},
+      {"a read error in an item's opening", whole, 7, HeaderStep::ReadError, 1},
+      {"a read error in a value", whole, 5, HeaderStep::ReadError, 0},
+      {"a read error in the terminator", whole, whole.size() - 1, HeaderStep::ReadError, 2},
+  };
+  for (const Case& one : cases) {
+    HeaderWalk result = walk(one.bytes, one.failAfter);
+    EXPECT_EQ(result.end, one.end) << one.what;
+    EXPECT_EQ(result.items.size(), one.items) << one.what;
+  }
+}
+
+TEST(HeaderWalker, WalksTheHeadersOfADirectoryFileOneAfterAnother) {
+  const Bytes first = header({intItem(9, 0x1234, 2), intItem(1, 1, 4)});
+  const Bytes second = header({intItem(1, 2, 4)}, Checksum::Wrong);
+  const Bytes directory = concat({first, second});
+  MemoryInput input(directory);
+  HeaderWalker walker(input.reader());
+  std::vector<HeaderStep> steps;
+  std::vector<bool> passes;
+  std::vector<ExpectedBodySum> bodySums;
+  for (HeaderStep step = walker.next(); step != HeaderStep::EndOfFile; step = walker.next()) {
+    steps.push_back(step);
+    if (step != HeaderStep::Item) {
+      passes.push_back(walker.reading().passes());
+      bodySums.push_back(walker.reading().expectedBodySum);
+    }
+  }
+  using enum HeaderStep;
+  EXPECT_EQ(steps, (std::vector<HeaderStep>{Item, Item, Item, Whole, Item, Item, Whole}));
+  // Each header starts its checksums afresh; only the first has a Body-checksum item.
+  EXPECT_EQ(passes, (std::vector<bool>{true, false}));
+  ASSERT_EQ(bodySums.size(), 2u);
+  EXPECT_TRUE(bodySums[0].matches(0x1234));
+  EXPECT_FALSE(bodySums[1].seen);
+}
+
+TEST(ItemInteger, ReadsLowByteFirst) {
+  const unsigned char bytes[] = {0x78, 0x56, 0x34, 0x12};
+  EXPECT_EQ(itemInteger({bytes, 0}), 0u);
+  EXPECT_EQ(itemInteger({bytes, 1}), 0x78u);
+  EXPECT_EQ(itemInteger({bytes, 2}), 0x5678u);
+  EXPECT_EQ(itemInteger({bytes, 4}), 0x12345678u);
+}
+
+} // namespace
