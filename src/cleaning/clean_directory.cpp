@@ -1,21 +1,49 @@
+#include <cerrno>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include "cleaning/clean_directory.h"
 #include "cleaning/collect_directory.h"
 #include "files/exit_status.h"
 #include "files/input_file.h"
+#include "files/messages.h"
 #include "files/open_reporting.h"
 #include "files/replace_file.h"
 
 namespace {
 
-// The size of a regular file, else 0.
-std::size_t sizeOf(std::FILE* stream) {
-  struct stat status {};
-  if (fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return 0;
+bool isSameInode(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+int changedMeanwhile(std::FILE* err, const char* name) {
+  std::fprintf(err, "%s: changed while it was being cleaned\n", name);
+  return STATUS_CHANGED_MEANWHILE;
+}
+
+// Writes the kept headers over the file that was read, refusing when the name has come to lead
+// elsewhere, or the file has grown or been written, since it was read: the headers added in the
+// meantime would be lost.
+int rewrite(const char* name, const DirectoryHeaders& headers, const struct stat& read,
+            SafeReplacement& replacement, std::FILE* err) {
+  if (int status = replacement.createTemporary(err); status != STATUS_OK) {
+    return status;
   }
-  return static_cast<std::size_t>(status.st_size);
+  if (!replacement.takeOwnerAndGroup(read)) {
+    std::fprintf(err, "%s: cannot keep the file's owner and group\n", name);
+    return STATUS_CANNOT_OPEN_OUTPUT;
+  }
+  if (!replacement.takePermissions(read)) {
+    reportError(err, name);
+    return STATUS_CANNOT_OPEN_OUTPUT;
+  }
+  if (!headers.writeTo(replacement.output())) {
+    reportError(err, name);
+    return STATUS_WRITE_FAILED;
+  }
+  return replacement.commit(err, [&] {
+    return replacement.isUnchanged(read) ? STATUS_OK : changedMeanwhile(err, name);
+  });
 }
 
 } // namespace
@@ -26,13 +54,31 @@ int cleanDirectory(const char* directoryName) {
   if (!inputStream) {
     return STATUS_CANNOT_OPEN_INPUT;
   }
+  // A writer that locks the file waits until the cleaned file stands in its place.
+  struct stat read {};
+  if (flock(fileno(inputStream.get()), LOCK_EX) != 0 || fstat(fileno(inputStream.get()), &read) != 0) {
+    reportError(console.err, directoryName);
+    return STATUS_CANNOT_OPEN_INPUT;
+  }
+  // Renaming over a device would put a plain file in its place.
+  if (!S_ISREG(read.st_mode)) {
+    errno = EOPNOTSUPP;
+    reportError(console.err, directoryName);
+    return STATUS_CANNOT_OPEN_OUTPUT;
+  }
+  // The name is resolved once, here; the rename goes to the file that was opened or nowhere.
+  SafeReplacement replacement;
+  if (int status = replacement.resolve(directoryName, console.err); status != STATUS_OK) {
+    return status;
+  }
+  if (!replacement.existing() || !isSameInode(*replacement.existing(), read)) {
+    return changedMeanwhile(console.err, directoryName);
+  }
   ByteReader input(inputStream.get());
   DirectoryCollection collection =
-      collectDirectory(input, directoryName, console, sizeOf(inputStream.get()));
+      collectDirectory(input, directoryName, console, static_cast<std::size_t>(read.st_size));
   if (collection.status != STATUS_OK) {
     return collection.status;
   }
-  inputStream.reset();
-  return replaceFile(
-      directoryName, [&](std::FILE* out) { return collection.headers.writeTo(out); }, console.err);
+  return rewrite(directoryName, collection.headers, read, replacement, console.err);
 }

@@ -1,5 +1,7 @@
 #include "files/open_reporting.h"
 
+#include <fcntl.h>
+
 #include "files/messages.h"
 
 InputFile openInputReporting(const char* name, std::FILE* err) {
@@ -10,22 +12,20 @@ InputFile openInputReporting(const char* name, std::FILE* err) {
   return file;
 }
 
-namespace {
-
-void reportSameFile(std::FILE* err, const char* outputName) {
-  std::fprintf(err, "%s: input and output are the same file\n", outputName);
+bool refuseSameFile(std::FILE* input, const char* name, std::FILE* err) {
+  if (!isSameFile(input, name)) {
+    return false;
+  }
+  std::fprintf(err, "%s: input and output are the same file\n", name);
+  return true;
 }
 
-} // namespace
-
-std::FILE* openOutputReporting(std::FILE* input, const char* name, const char* mode,
-                               std::FILE* err) {
-  if (isSameFile(input, name)) {
-    reportSameFile(err, name);
-    return nullptr;
+OutputFile openOutputReporting(std::FILE* input, const char* name, int flags, std::FILE* err) {
+  if (refuseSameFile(input, name, err)) {
+    return OutputFile();
   }
-  std::FILE* output = std::fopen(name, mode);
-  if (output == nullptr) {
+  OutputFile output(open(name, flags | O_CLOEXEC, 0666));
+  if (!output.isOpen()) {
     reportError(err, name);
   }
   return output;

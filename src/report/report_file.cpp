@@ -1,4 +1,7 @@
 #include "report/report_file.h"
+
+#include <fcntl.h>
+
 #include "files/exit_status.h"
 #include "files/input_file.h"
 #include "files/open_reporting.h"
@@ -11,8 +14,13 @@ int reportFile(const char* inputName, const char* outputName, bool suppress, boo
   if (!input) {
     return STATUS_CANNOT_OPEN_INPUT;
   }
-  OutputOpener openOutput = [&](const char* name) {
-    return openOutputReporting(input.get(), name, "wb", console.err);
+  OutputOpener openOutput = [&](const char* name) -> std::unique_ptr<ByteSink> {
+    OutputFile output =
+        openOutputReporting(input.get(), name, O_WRONLY | O_CREAT | O_TRUNC, console.err);
+    if (!output.isOpen()) {
+      return nullptr;
+    }
+    return std::make_unique<OutputFile>(std::move(output));
   };
   return reportStream(input.get(), inputName, outputName, {suppress, headerOnly, strip}, openOutput,
                       console);

@@ -22,26 +22,22 @@ ssize_t readZeros(void* cookie, char* buffer, std::size_t size) {
 }
 
 // Takes any amount of writing and forgets it, so that gigabytes can pass without a disk.
-ssize_t forget(void*, const char*, std::size_t size) {
-  return static_cast<ssize_t>(size);
-}
-ssize_t readNothing(void*, char*, std::size_t) {
-  return 0;
-}
-int seekAnywhere(void*, off64_t* position, int) {
-  *position = 0;
-  return 0;
-}
+class Forgetting final : public ByteSink {
+public:
+  bool write(std::span<const unsigned char>) override { return true; }
+  bool writeAt(std::uint64_t, std::span<const unsigned char>) override { return true; }
+  bool close() override { return true; }
+};
 
 TEST(CreatePacsatFile, InputThatOutgrowsFileSizeIsRefusedDuringTheCopy) {
   std::uint64_t remaining = 0x100000000; // too long even without a header
   ClosingStream input(fopencookie(&remaining, "r", {readZeros, nullptr, nullptr, nullptr}));
-  ClosingStream output(fopencookie(nullptr, "w+", {readNothing, forget, seekAnywhere, nullptr}));
+  Forgetting output;
   ClosingStream answers(std::fopen("/dev/null", "r"));
   ClosingStream prompts(std::fopen("/dev/null", "w"));
   ClosingStream messages(std::tmpfile());
 
-  int status = createPacsatFile({answers.get(), input.get(), output.get(), "pipe", "out"}, 0,
+  int status = createPacsatFile({answers.get(), input.get(), output, "pipe", "out"}, 0,
                                 {prompts.get(), messages.get()});
   EXPECT_EQ(status, STATUS_TOO_LARGE);
   char text[128] = {};
