@@ -49,15 +49,27 @@ int failWith(std::FILE* err, const std::string& name, int status) {
 } // namespace
 
 SafeReplacement::~SafeReplacement() {
+  discard();
+  if (folder_ >= 0) {
+    close(folder_);
+  }
+}
+
+void SafeReplacement::discard() {
   output_.close();
   if (!temporary_.empty() && !renamed_) {
     InterruptionsHeld held;
     unlinkat(folder_, temporary_.c_str(), 0);
     forgetOnInterruption();
+    temporary_.clear();
   }
-  if (folder_ >= 0) {
-    close(folder_);
-  }
+}
+
+int SafeReplacement::fail(std::FILE* err, const std::string& name, int status) {
+  int reason = errno;
+  discard();
+  errno = reason;
+  return failWith(err, name, status);
 }
 
 int SafeReplacement::prepare(const char* name, std::FILE* err) {
@@ -145,17 +157,18 @@ bool SafeReplacement::takeOwnerAndGroup(const struct stat& original) {
 
 int SafeReplacement::commit(std::FILE* err, const std::function<int()>& beforeRename) {
   if (!output_.sync() || !output_.close()) {
-    return failWith(err, shownName_, STATUS_WRITE_FAILED);
+    return fail(err, shownName_, STATUS_WRITE_FAILED);
   }
   if (beforeRename) {
     if (int status = beforeRename(); status != STATUS_OK) {
+      discard();
       return status;
     }
   }
   {
     InterruptionsHeld held;
     if (renameat(folder_, temporary_.c_str(), folder_, entry_.c_str()) != 0) {
-      return failWith(err, shownName_, STATUS_WRITE_FAILED);
+      return fail(err, shownName_, STATUS_WRITE_FAILED);
     }
     renamed_ = true;
     forgetOnInterruption();

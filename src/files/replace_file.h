@@ -47,10 +47,16 @@ public:
   // Syncs and closes the temporary file, lets beforeRename (when given) refuse with a status after
   // its own message, renames the file over the name and syncs the folder. Returns STATUS_OK, the
   // status of beforeRename, or STATUS_WRITE_FAILED after "name: reason" on err (the folder's name
-  // when only its sync failed: the file then already holds its new bytes).
+  // when only its sync failed: the file then already holds its new bytes). Whatever fails, no
+  // temporary file is left.
   int commit(std::FILE* err, const std::function<int()>& beforeRename = nullptr);
 
 private:
+  // Removes the temporary file, unless it was renamed.
+  void discard();
+  // discard, then "name: reason" on err for the errno of the failure; gives status.
+  int fail(std::FILE* err, const std::string& name, int status);
+
   std::string shownName_;  // as typed, for messages
   std::string folderName_; // "." for a name typed without a folder
   std::string entry_;      // the file's name inside the folder

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <iterator>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -74,7 +75,66 @@ void redirect(const fs::path& path, int flags, int target) {
   close(descriptor);
 }
 
+void preload(const RunOptions& options, const fs::path& pauseMarker) {
+  setenv("LD_PRELOAD", VEK_FAILING_IO_LIBRARY, 1);
+  // The sanitizers' runtime must otherwise be the first library loaded.
+  setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+  if (options.ioFailure) {
+    const IoFailure& failure = *options.ioFailure;
+    setenv("VEK_FAIL_CALL", failure.call.c_str(), 1);
+    setenv("VEK_FAIL_PATH", failure.pathPattern.c_str(), 1);
+    setenv("VEK_FAIL_AFTER", std::to_string(failure.after).c_str(), 1);
+    setenv("VEK_FAIL_ERRNO", std::to_string(failure.error).c_str(), 1);
+  }
+  if (options.pause) {
+    setenv("VEK_PAUSE_CALL", options.pause->call.c_str(), 1);
+    setenv("VEK_PAUSE_PATH", options.pause->pathPattern.c_str(), 1);
+    setenv("VEK_PAUSE_MARKER", pauseMarker.c_str(), 1);
+  }
+}
+
+void switchUser(const RunAs& runAs) {
+  if (setgroups(runAs.memberOf.size(), runAs.memberOf.data()) != 0 || setgid(runAs.group) != 0 ||
+      setuid(runAs.user) != 0) {
+    _exit(127);
+  }
+}
+
 } // namespace
+
+bool RunningVek::waitUntil(const std::function<bool()>& reached) {
+  // Long enough for a sanitized run on a busy machine; a test that never gets there fails.
+  for (int tries = 0; tries < 30000; ++tries) {
+    if (reached()) {
+      return true;
+    }
+    siginfo_t info{};
+    if (waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+bool RunningVek::waitForPause() {
+  return waitUntil([&] { return fs::exists(marker_); });
+}
+
+void RunningVek::resume() {
+  fs::remove(marker_);
+}
+
+bool RunningVek::waitForOutput(const std::string& text) {
+  return waitUntil([&] {
+    Bytes out = readFile(out_);
+    return std::string(out.begin(), out.end()).ends_with(text);
+  });
+}
+
+void RunningVek::signal(int number) {
+  kill(pid_, number);
+}
 
 VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& options) {
   TempDir streams;
@@ -85,6 +145,12 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
   fs::path outPath =
       options.standardOutput.empty() ? streams.file("stdout") : options.standardOutput;
   fs::path errPath = streams.file("stderr");
+  fs::path pauseMarker = streams.file("paused");
+  // A run that is acted on reads a pipe that stays empty until the test is done with it.
+  int heldInput[2] = {-1, -1};
+  if (options.whileRunning && pipe(heldInput) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
 
   std::vector<char*> argv;
   std::string program = VEK_BINARY;
@@ -100,7 +166,13 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
     throw std::runtime_error("fork failed");
   }
   if (child == 0) {
-    redirect(inputPath, O_RDONLY, STDIN_FILENO);
+    if (options.whileRunning) {
+      dup2(heldInput[0], STDIN_FILENO);
+      close(heldInput[0]);
+      close(heldInput[1]);
+    } else {
+      redirect(inputPath, O_RDONLY, STDIN_FILENO);
+    }
     redirect(outPath, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
     redirect(errPath, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
@@ -117,28 +189,29 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
       alarm(options.timeLimit); // outlives the exec, so a hanging vek is ended
     }
     if (options.fileSizeLimit > 0) {
-      // A write past the limit then fails with EFBIG instead of killing the process.
-      signal(SIGXFSZ, SIG_IGN);
       rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
                    static_cast<rlim_t>(options.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (options.ioFailure) {
-      const IoFailure& failure = *options.ioFailure;
-      setenv("LD_PRELOAD", VEK_FAILING_IO_LIBRARY, 1);
-      // The sanitizers' runtime must otherwise be the first library loaded.
-      setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-      setenv("VEK_FAIL_CALL", failure.call.c_str(), 1);
-      setenv("VEK_FAIL_PATH", failure.pathPattern.c_str(), 1);
-      setenv("VEK_FAIL_AFTER", std::to_string(failure.after).c_str(), 1);
-      setenv("VEK_FAIL_ERRNO", std::to_string(failure.error).c_str(), 1);
+    if (options.ioFailure || options.pause) {
+      preload(options, pauseMarker);
+    }
+    if (options.runAs) {
+      switchUser(*options.runAs);
     }
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  if (options.whileRunning) {
+    close(heldInput[0]);
+    RunningVek running(child, outPath, pauseMarker);
+    options.whileRunning(running);
+    close(heldInput[1]);
+  }
   if (options.killAfter) {
     std::this_thread::sleep_for(*options.killAfter);
-    kill(child, SIGKILL); // harmless when it has ended already, since it is not yet reaped
+    // Harmless when it has ended already, since it is not yet reaped.
+    kill(child, options.killSignal);
   }
   int waitStatus = 0;
   waitpid(child, &waitStatus, 0);

@@ -86,9 +86,6 @@ TEST(SafeReplacement, AFailedRenameRemovesTheTemporaryFile) {
 }
 
 TEST(SafeReplacement, RefusalsBeforeAnyWriting) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "root may write every file and folder";
-  }
   TempDir dir;
   fs::path readOnly = dir.write("read-only", OLD_CONTENTS);
   fs::permissions(readOnly, fs::perms::owner_read);
@@ -99,12 +96,17 @@ TEST(SafeReplacement, RefusalsBeforeAnyWriting) {
     fs::path name;
     std::string err;
   };
-  const Case cases[] = {
-      {readOnly, errorReport(readOnly, EACCES)},
-      {inClosed, inClosed.string() + ": cannot create a temporary file in " +
-                     dir.file("closed").string() + ": " + std::strerror(EACCES) + "\n"},
+  std::vector<Case> cases = {
       {dir.file("missing/dir"), errorReport(dir.file("missing/dir"), ENOENT)},
+      {dir.file("read-only/dir"), errorReport(dir.file("read-only/dir"), ENOTDIR)},
   };
+  // Root may write every file and folder.
+  if (geteuid() != 0) {
+    cases.push_back({readOnly, errorReport(readOnly, EACCES)});
+    cases.push_back({inClosed, inClosed.string() + ": cannot create a temporary file in " +
+                                   dir.file("closed").string() + ": " + std::strerror(EACCES) +
+                                   "\n"});
+  }
   for (const Case& one : cases) {
     MemoryOutput err;
     SafeReplacement replacement;
