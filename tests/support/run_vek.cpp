@@ -148,7 +148,7 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
   fs::path pauseMarker = streams.file("paused");
   // A run that is acted on reads a pipe that stays empty until the test is done with it.
   int heldInput[2] = {-1, -1};
-  if (options.whileRunning && pipe(heldInput) != 0) {
+  if (options.whileRunning && pipe2(heldInput, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
 
@@ -204,6 +204,11 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
   }
   if (options.whileRunning) {
     close(heldInput[0]);
+    // The answers fit in the pipe; the end of input comes only after the test has acted.
+    if (write(heldInput[1], options.input.data(), options.input.size()) !=
+        static_cast<ssize_t>(options.input.size())) {
+      throw std::runtime_error("cannot hand vek its input");
+    }
     RunningVek running(child, outPath, pauseMarker);
     options.whileRunning(running);
     close(heldInput[1]);

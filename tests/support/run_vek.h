@@ -94,7 +94,8 @@ struct RunOptions {
   int killSignal = 9; // SIGKILL
   std::optional<IoFailure> ioFailure; // none: every call behaves as the system makes it
   std::optional<IoPause> pause;       // none: vek runs without stopping
-  // Called once vek has started; standard input then stays open and empty until it returns.
+  // Called once vek has started; standard input (input, from a pipe) then stays open until it
+  // returns.
   std::function<void(RunningVek&)> whileRunning;
   std::optional<RunAs> runAs; // none: as the tests run
 };
