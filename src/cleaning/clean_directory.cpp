@@ -41,9 +41,8 @@ int rewrite(const char* name, const DirectoryHeaders& headers, const struct stat
     reportError(err, name);
     return STATUS_WRITE_FAILED;
   }
-  return replacement.commit(err, [&] {
-    return replacement.isUnchanged(read) ? STATUS_OK : changedMeanwhile(err, name);
-  });
+  return replacement.commit(
+      err, [&] { return replacement.isUnchanged(read) ? STATUS_OK : changedMeanwhile(err, name); });
 }
 
 } // namespace
@@ -56,7 +55,8 @@ int cleanDirectory(const char* directoryName) {
   }
   // A writer that locks the file waits until the cleaned file stands in its place.
   struct stat read {};
-  if (flock(fileno(inputStream.get()), LOCK_EX) != 0 || fstat(fileno(inputStream.get()), &read) != 0) {
+  if (flock(fileno(inputStream.get()), LOCK_EX) != 0 ||
+      fstat(fileno(inputStream.get()), &read) != 0) {
     reportError(console.err, directoryName);
     return STATUS_CANNOT_OPEN_INPUT;
   }

@@ -56,8 +56,8 @@ int createReplacing(std::FILE* input, const char* inputName, const char* outputN
     reportError(console.err, outputName);
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
-  int status = createPacsatFile({stdin, input, replacement.output(), inputName, outputName}, now(),
-                                console);
+  int status =
+      createPacsatFile({stdin, input, replacement.output(), inputName, outputName}, now(), console);
   if (status != STATUS_OK) {
     return status;
   }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <vector>
 #include <sys/stat.h>
+#include <vector>
 
 #include "creation/header_writer.h"
 #include "creation/item_value.h"

@@ -16,7 +16,9 @@ constexpr std::uint32_t ITEM_OPENING_LENGTH = 3; // item number and length byte
 struct HeaderOutput {
   std::vector<unsigned char>& bytes;
 
-  void put(std::span<const unsigned char> more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
+  void put(std::span<const unsigned char> more) {
+    bytes.insert(bytes.end(), more.begin(), more.end());
+  }
   std::uint32_t position() const { return static_cast<std::uint32_t>(bytes.size()); }
 };
 

@@ -22,5 +22,5 @@ struct HeaderLayout {
 // order, and the terminator. The rows that need a person are asked for
 // on the console, one answer each. File-size, Body-checksum, Header-checksum and Body-offset are
 // left as zero bytes to be filled in later.
-HeaderLayout makeHeader(AnswerSource& answers, const char* inputName,
-                         std::uint32_t createTime, Console console);
+HeaderLayout makeHeader(AnswerSource& answers, const char* inputName, std::uint32_t createTime,
+                        Console console);

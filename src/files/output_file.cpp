@@ -8,7 +8,8 @@ namespace {
 
 // Hands transfer the bytes still to go, with how many went before them, until all are written:
 // a write may take fewer bytes than it was given, or be interrupted by a signal.
-template <typename Transfer> bool writeWhole(std::span<const unsigned char> bytes, Transfer transfer) {
+template <typename Transfer>
+bool writeWhole(std::span<const unsigned char> bytes, Transfer transfer) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t written = transfer(bytes.subspan(done), done);

@@ -91,14 +91,14 @@ TEST(BusyCleaning, AWriterThatHoldsTheLockIsWaitedFor) {
   int writer = open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   ASSERT_EQ(flock(writer, LOCK_EX), 0);
   const Bytes appended = numbered(3);
-  VekRun run = runVek({"-c", "dir"}, {.workingDirectory = dir.path(),
-                                      .whileRunning = [&](RunningVek&) {
-                                        // Time for the cleaning to reach the lock and wait.
-                                        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                                        ASSERT_EQ(write(writer, appended.data(), appended.size()),
-                                                  static_cast<ssize_t>(appended.size()));
-                                        close(writer);
-                                      }});
+  VekRun run =
+      runVek({"-c", "dir"}, {.workingDirectory = dir.path(), .whileRunning = [&](RunningVek&) {
+                               // Time for the cleaning to reach the lock and wait.
+                               std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                               ASSERT_EQ(write(writer, appended.data(), appended.size()),
+                                         static_cast<ssize_t>(appended.size()));
+                               close(writer);
+                             }});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(readFile(file), concat({CLEANED, appended}));

@@ -110,9 +110,8 @@ TEST(InterruptedCleaning, AnInterruptedRunLeavesNothingBesideTheFile) {
   auto runOnOldFile = [&](std::optional<microseconds> killAfter, int signal) {
     fs::remove(file);
     fs::create_hard_link(oldFile, file);
-    return runVek({"-c", "dir"}, {.workingDirectory = dir.path(),
-                                  .killAfter = killAfter,
-                                  .killSignal = signal});
+    return runVek({"-c", "dir"},
+                  {.workingDirectory = dir.path(), .killAfter = killAfter, .killSignal = signal});
   };
   auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(runOnOldFile(std::nullopt, SIGTERM).status, 0);

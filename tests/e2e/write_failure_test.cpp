@@ -29,10 +29,10 @@ Bytes directory() {
 struct Mode {
   std::string what;
   std::vector<std::string> arguments;
-  std::string target;   // the file that is written
-  bool replaced;        // written through a temporary file, so kept as it was on failure
-  std::string out;      // on standard output
-  std::string warning;  // after the error report
+  std::string target;  // the file that is written
+  bool replaced;       // written through a temporary file, so kept as it was on failure
+  std::string out;     // on standard output
+  std::string warning; // after the error report
 };
 
 // The folder of every case: a body file with a short body (its checksum is complete after the
@@ -48,11 +48,23 @@ void fill(const TempDir& dir) {
 }
 
 const Mode MODES[] = {
-    {"copy", {"-s", "f.pfh", "body"}, "body", false, "Title: T\n",
+    {"copy",
+     {"-s", "f.pfh", "body"},
+     "body",
+     false,
+     "Title: T\n",
      "Warning: write error in body (disk full?)\n"},
-    {"-a into an existing file", {"-a", "data", "out.pfh"}, "out.pfh", true, NINE_PROMPTS,
+    {"-a into an existing file",
+     {"-a", "data", "out.pfh"},
+     "out.pfh",
+     true,
+     NINE_PROMPTS,
      "Warning: write error in out.pfh (disk full?)\n"},
-    {"-a into a new file", {"-a", "data", "new.pfh"}, "new.pfh", true, NINE_PROMPTS,
+    {"-a into a new file",
+     {"-a", "data", "new.pfh"},
+     "new.pfh",
+     true,
+     NINE_PROMPTS,
      "Warning: write error in new.pfh (disk full?)\n"},
     {"-c", {"-c", "dir"}, "dir", true, "", ""},
 };
@@ -65,7 +77,7 @@ TEST(WriteFailures, EveryFailureGivesStatusSixWithItsReasonAndLosesNothing) {
   };
   const Failure failures[] = {
       {"write", 0, ENOSPC}, {"write", 2000, EIO}, {"write", 10, EDQUOT},
-      {"fsync", 0, EIO},    {"close", 0, EIO},     {"rename", 0, EIO},
+      {"fsync", 0, EIO},    {"close", 0, EIO},    {"rename", 0, EIO},
   };
   for (const Mode& mode : MODES) {
     for (const Failure& failure : failures) {
@@ -77,15 +89,15 @@ TEST(WriteFailures, EveryFailureGivesStatusSixWithItsReasonAndLosesNothing) {
       fill(dir);
       Names before = fileNamesIn(dir.path());
       Bytes old = fs::exists(dir.file(mode.target)) ? readFile(dir.file(mode.target)) : Bytes();
-      std::string pattern = failure.call == "rename" || !mode.replaced ? "*/" + mode.target
-                                                                       : "*/.vek-*";
-      VekRun run = runVek(mode.arguments,
-                          {.workingDirectory = dir.path(),
-                           .closedInput = true,
-                           .ioFailure = IoFailure{failure.call, pattern, failure.after,
-                                                  failure.error}});
-      std::string where = mode.what + ", " + failure.call + " after " +
-                          std::to_string(failure.after);
+      std::string pattern =
+          failure.call == "rename" || !mode.replaced ? "*/" + mode.target : "*/.vek-*";
+      VekRun run =
+          runVek(mode.arguments,
+                 {.workingDirectory = dir.path(),
+                  .closedInput = true,
+                  .ioFailure = IoFailure{failure.call, pattern, failure.after, failure.error}});
+      std::string where =
+          mode.what + ", " + failure.call + " after " + std::to_string(failure.after);
       EXPECT_EQ(run.status, 6) << where;
       EXPECT_EQ(run.out, mode.out) << where;
       EXPECT_EQ(run.err, mode.target + ": " + std::strerror(failure.error) + "\n" + mode.warning)
@@ -121,8 +133,9 @@ TEST(WriteFailures, AFileSizeLimitIsAFailedWriteAndNoSignal) {
     TempDir dir;
     fill(dir);
     Names before = fileNamesIn(dir.path());
-    VekRun run = runVek(mode.arguments,
-                        {.workingDirectory = dir.path(), .closedInput = true, .fileSizeLimit = FILE_SIZE_LIMIT});
+    VekRun run = runVek(
+        mode.arguments,
+        {.workingDirectory = dir.path(), .closedInput = true, .fileSizeLimit = FILE_SIZE_LIMIT});
     EXPECT_EQ(run.status, 6) << mode.what;
     EXPECT_EQ(run.err, mode.target + ": " + std::strerror(EFBIG) + "\n" + mode.warning)
         << mode.what;
@@ -135,8 +148,8 @@ TEST(WriteFailures, AFileSizeLimitIsAFailedWriteAndNoSignal) {
 TEST(WriteFailures, ACreationIntoADeviceIsWrittenAsItStands) {
   TempDir dir;
   dir.write("data", bytesOf("a body"));
-  VekRun run = runVek({"-a", "data", "/dev/null"}, {.workingDirectory = dir.path(),
-                                                   .closedInput = true});
+  VekRun run =
+      runVek({"-a", "data", "/dev/null"}, {.workingDirectory = dir.path(), .closedInput = true});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, NINE_PROMPTS);
   EXPECT_EQ(run.err, "");

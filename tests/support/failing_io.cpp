@@ -109,8 +109,8 @@ ssize_t allowance(std::size_t count) {
   return static_cast<ssize_t>(count < left ? count : left);
 }
 
-template <typename Transfer> ssize_t counted(int descriptor, const char* call, std::size_t count,
-                                             Transfer transfer) {
+template <typename Transfer>
+ssize_t counted(int descriptor, const char* call, std::size_t count, Transfer transfer) {
   std::string path = pathIfWatched(call, descriptor);
   pauseIfAsked(call, path);
   if (!matches(call, path)) {
@@ -196,7 +196,7 @@ int renameat(int oldFolder, const char* oldName, int newFolder, const char* newN
   std::string target = newName;
   if (newName[0] != '/') {
     char here[PATH_MAX];
-    std::string folder = newFolder != AT_FDCWD                 ? pathOf(newFolder)
+    std::string folder = newFolder != AT_FDCWD                  ? pathOf(newFolder)
                          : getcwd(here, sizeof here) != nullptr ? std::string(here)
                                                                 : std::string();
     target = folder + "/" + newName;

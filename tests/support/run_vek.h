@@ -3,9 +3,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <sys/types.h>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "support/header_builder.h"
@@ -91,7 +91,7 @@ struct RunOptions {
   long fileSizeLimit = 0;               // bytes a file may be written up to; 0: none
   // Ends the run with killSignal this long after it started; none: never.
   std::optional<std::chrono::microseconds> killAfter;
-  int killSignal = 9; // SIGKILL
+  int killSignal = 9;                 // SIGKILL
   std::optional<IoFailure> ioFailure; // none: every call behaves as the system makes it
   std::optional<IoPause> pause;       // none: vek runs without stopping
   // Called once vek has started; standard input (input, from a pipe) then stays open until it
