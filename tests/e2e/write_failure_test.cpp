@@ -16,11 +16,12 @@ const std::string NINE_PROMPTS = "File-type: Source: Destination: Priority: Comp
                                  "BBS-Message-Type: Bulletin-ID: Title: Keywords: ";
 const Bytes OLDER_FILE = bytesOf("an older file");
 
-// Headers in descending order, so that the cleaning has something to rewrite.
-Bytes directory() {
+// 300 headers numbered from first on, counting up or down.
+Bytes directoryFrom(std::uint32_t first, int step) {
   Bytes made;
-  for (std::uint32_t number = 300; number > 0; --number) {
-    Bytes one = header({intItem(1, number, 4), textItem(34, "a title")});
+  for (std::uint32_t count = 0; count < 300; ++count) {
+    Bytes one = header(
+        {intItem(1, first + static_cast<std::uint32_t>(step) * count, 4), textItem(34, "a title")});
     made.insert(made.end(), one.begin(), one.end());
   }
   return made;
@@ -44,7 +45,7 @@ void fill(const TempDir& dir) {
   dir.write("f.pfh", concat({header({textItem(0x22, "T"), intItem(9, sum16(body), 2)}), body}));
   dir.write("data", Bytes(300000, 'd'));
   dir.write("out.pfh", OLDER_FILE);
-  dir.write("dir", directory());
+  dir.write("dir", directoryFrom(300, -1));
 }
 
 const Mode MODES[] = {
@@ -120,11 +121,7 @@ TEST(WriteFailures, AFailedSyncOfTheFolderAfterTheRenameIsAFailure) {
   EXPECT_EQ(clean.status, 6);
   EXPECT_EQ(clean.err, ".: Input/output error\n");
   // The rename was made: the file holds its new bytes, whose lasting the disk did not promise.
-  VekRun again = runVek({"-c", "dir"}, {.workingDirectory = dir.path()});
-  EXPECT_EQ(again.status, 0);
-  Bytes cleaned = readFile(dir.file("dir"));
-  EXPECT_EQ(again.err, "");
-  EXPECT_EQ(readFile(dir.file("dir")), cleaned);
+  EXPECT_TRUE(readFile(dir.file("dir")) == directoryFrom(1, 1));
   EXPECT_EQ(fileNamesIn(dir.path()), (Names{"data", "dir", "f.pfh", "out.pfh"}));
 }
 
