@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -91,7 +92,7 @@ struct RunOptions {
   long fileSizeLimit = 0;               // bytes a file may be written up to; 0: none
   // Ends the run with killSignal this long after it started; none: never.
   std::optional<std::chrono::microseconds> killAfter;
-  int killSignal = 9;                 // SIGKILL
+  int killSignal = SIGKILL;
   std::optional<IoFailure> ioFailure; // none: every call behaves as the system makes it
   std::optional<IoPause> pause;       // none: vek runs without stopping
   // Called once vek has started; standard input (input, from a pipe) then stays open until it
