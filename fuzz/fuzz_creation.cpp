@@ -1,6 +1,6 @@
 // Header creation on any answers and any body. The first byte chooses the input name, the next
 // four give the creation time and the two after them the length of the answers; the answers
-// follow and the rest is the body. The new file goes to a temporary file, and must read back
+// follow and the rest is the body. The new file goes to memory, and must read back
 // through the report and the file listing without a warning.
 #include <cstdint>
 #include <cstdio>
@@ -33,20 +33,14 @@ Created create(std::span<const unsigned char> answers, std::span<const unsigned 
   MemoryInput bodyStream(body);
   MemoryOutput out;
   MemoryOutput err;
-  std::FILE* output = std::tmpfile();
-  require(output != nullptr, "no temporary file");
+  MemoryOutput output;
   Created created;
   created.status = createPacsatFile(
       {answerStream.reader(), bodyStream.reader(), output, inputName.c_str(), MEMORY_OUTPUT_NAME},
       createTime, {out.stream(), err.stream()});
   created.out = out.text();
   created.err = err.text();
-  std::rewind(output);
-  char block[4096];
-  for (std::size_t count; (count = std::fread(block, 1, sizeof block, output)) > 0;) {
-    created.file.append(block, count);
-  }
-  std::fclose(output);
+  created.file = output.text();
   return created;
 }
 

@@ -1,3 +1,6 @@
+#include <sys/file.h>
+#include <sys/stat.h>
+
 #include "cleaning/clean_directory.h"
 #include "cleaning/collect_directory.h"
 #include "files/exit_status.h"
@@ -5,6 +8,43 @@
 #include "files/messages.h"
 #include "files/open_reporting.h"
 #include "files/replace_file.h"
+
+namespace {
+
+bool isSameInode(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+int changedMeanwhile(std::FILE* err, const char* name) {
+  std::fprintf(err, "%s: changed while it was being cleaned\n", name);
+  return STATUS_CHANGED_MEANWHILE;
+}
+
+// Writes the kept headers over the file that was read, refusing when the name has come to lead
+// elsewhere, or the file has grown or been written, since it was read: the headers added in the
+// meantime would be lost.
+int rewrite(const char* name, const DirectoryHeaders& headers, const struct stat& read,
+            SafeReplacement& replacement, std::FILE* err) {
+  if (int status = replacement.createTemporary(err); status != STATUS_OK) {
+    return status;
+  }
+  if (!replacement.takeOwnerAndGroup(read)) {
+    std::fprintf(err, "%s: cannot keep the file's owner and group\n", name);
+    return STATUS_CANNOT_OPEN_OUTPUT;
+  }
+  if (!replacement.takePermissions(read)) {
+    reportError(err, name);
+    return STATUS_CANNOT_OPEN_OUTPUT;
+  }
+  if (!headers.writeTo(replacement.output())) {
+    reportError(err, name);
+    return STATUS_WRITE_FAILED;
+  }
+  return replacement.commit(
+      err, [&] { return replacement.isUnchanged(read) ? STATUS_OK : changedMeanwhile(err, name); });
+}
+
+} // namespace
 
 int cleanDirectory(const char* directoryName) {
   Console console;
@@ -17,13 +57,25 @@ int cleanDirectory(const char* directoryName) {
     reportNotRegular(console.err, directoryName);
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
+  // A writer that locks the file waits until the cleaned file stands in its place.
+  struct stat read {};
+  if (flock(inputFile.descriptor(), LOCK_EX) != 0 || fstat(inputFile.descriptor(), &read) != 0) {
+    reportError(console.err, directoryName);
+    return STATUS_CANNOT_OPEN_INPUT;
+  }
+  // The name is resolved once, here; the rename goes to the file that was opened or nowhere.
+  SafeReplacement replacement;
+  if (int status = replacement.resolve(directoryName, console.err); status != STATUS_OK) {
+    return status;
+  }
+  if (!replacement.existing() || !isSameInode(*replacement.existing(), read)) {
+    return changedMeanwhile(console.err, directoryName);
+  }
   ByteReader input(inputFile);
   DirectoryCollection collection =
-      collectDirectory(input, directoryName, console, inputFile.knownSize().value_or(0));
+      collectDirectory(input, directoryName, console, static_cast<std::size_t>(read.st_size));
   if (collection.status != STATUS_OK) {
     return collection.status;
   }
-  inputFile.close();
-  return replaceFile(
-      directoryName, [&](std::FILE* out) { return collection.headers.writeTo(out); }, console.err);
+  return rewrite(directoryName, collection.headers, read, replacement, console.err);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "files/block_output.h"
+
 void DirectoryHeaders::keepLastOfEachNumber() {
   // A later header lies further on in the store, so within one number the largest offset comes
   // first and is the one that unique keeps.
@@ -17,18 +19,19 @@ void DirectoryHeaders::keepLastOfEachNumber() {
   entries.erase(std::unique(entries.begin(), entries.end(), sameNumber), entries.end());
 }
 
-bool DirectoryHeaders::writeTo(std::FILE* out) const {
+bool DirectoryHeaders::writeTo(ByteSink& out) const {
+  BlockOutput blocks(out);
   // Entries that lie one after another in the store, as a whole ordered file does, go out in
-  // one write.
+  // one piece.
   for (std::size_t next = 0; next < entries.size();) {
     std::size_t start = entries[next].offset;
     std::size_t end = start;
     while (next < entries.size() && entries[next].offset == end) {
       end += entries[next++].length;
     }
-    if (std::fwrite(store.data() + start, 1, end - start, out) != end - start) {
+    if (!blocks.put({store.data() + start, end - start})) {
       return false;
     }
   }
-  return true;
+  return blocks.flush();
 }

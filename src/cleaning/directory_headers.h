@@ -2,8 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
+
+#include "files/byte_sink.h"
 
 // One kept header of a directory file: its file number and where its bytes lie in the store.
 struct DirEntry {
@@ -21,7 +22,7 @@ struct DirectoryHeaders {
   // Orders the entries by unsigned file number and keeps, of several with one number, the last
   // one read.
   void keepLastOfEachNumber();
-  // Writes the headers of the entries one after another, nothing between them; false when a
-  // write came short.
-  bool writeTo(std::FILE* out) const;
+  // Writes the headers of the entries one after another, nothing between them; false, with
+  // errno, when a write failed.
+  bool writeTo(ByteSink& out) const;
 };

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,17 +10,67 @@
 #include "files/input_file.h"
 #include "files/messages.h"
 #include "files/open_reporting.h"
+#include "files/replace_file.h"
 
 namespace {
 
-// Only a regular file that still stands under the name is removed: a device named as the output
-// (/dev/null, say) must never be unlinked.
-void removeOutput(std::FILE* output, const char* outputName) {
-  struct stat status {};
-  if (fstat(fileno(output), &status) == 0 && S_ISREG(status.st_mode) &&
-      isSameFile(fileno(output), outputName)) {
-    std::remove(outputName);
+// Asks for the header on the console and writes it to output, then the input's bytes.
+int create(InputFile& input, ByteSink& output, const char* inputName, const char* outputName,
+           Console console) {
+  // Header times are unsigned 32-bit seconds, which reach 2106.
+  auto createTime = static_cast<std::uint32_t>(std::time(nullptr));
+  DescriptorSource answerSource(STDIN_FILENO);
+  ByteReader answers(answerSource);
+  ByteReader body(input);
+  return createPacsatFile({answers, body, output, inputName, outputName}, createTime, console);
+}
+
+// An output that is not a regular file (/dev/null, say) cannot be replaced and is written as it
+// stands.
+int createIntoDevice(InputFile& input, const char* inputName, const char* outputName,
+                     Console console) {
+  OutputFile output = openOutputReporting(input, outputName, O_RDWR, console.err);
+  if (!output.isOpen()) {
+    return STATUS_CANNOT_OPEN_OUTPUT;
   }
+  // The header is completed by going back over it, which a pipe cannot do; a FIFO that nobody
+  // reads would also stop the body copy for ever once it is full.
+  if (lseek(output.descriptor(), 0, SEEK_CUR) < 0) {
+    reportError(console.err, outputName);
+    return STATUS_CANNOT_OPEN_OUTPUT;
+  }
+  int status = create(input, output, inputName, outputName, console);
+  if (!output.close() && status == STATUS_OK) {
+    reportError(console.err, outputName);
+    warnWriteError(console.err, outputName);
+    status = STATUS_WRITE_FAILED;
+  }
+  return status;
+}
+
+// A regular output is written beside its name and takes the name only when whole, so that a
+// refusal, a failure or an interruption leaves it as it was.
+int createReplacing(InputFile& input, const char* inputName, const char* outputName,
+                    Console console) {
+  SafeReplacement replacement;
+  // Made before the first prompt, so that a folder that cannot take it is known before anyone
+  // answers.
+  if (int status = replacement.prepare(outputName, console.err); status != STATUS_OK) {
+    return status;
+  }
+  if (replacement.existing() && !replacement.takePermissions(*replacement.existing())) {
+    reportError(console.err, outputName);
+    return STATUS_CANNOT_OPEN_OUTPUT;
+  }
+  int status = create(input, replacement.output(), inputName, outputName, console);
+  if (status != STATUS_OK) {
+    return status;
+  }
+  status = replacement.commit(console.err);
+  if (status != STATUS_OK) {
+    warnWriteError(console.err, outputName);
+  }
+  return status;
 }
 
 } // namespace
@@ -30,32 +81,12 @@ int addHeader(const char* inputName, const char* outputName) {
   if (!input) {
     return STATUS_CANNOT_OPEN_INPUT;
   }
-  std::FILE* output = openOutputReporting(input, outputName, "w+b", console.err);
-  if (output == nullptr) {
+  struct stat output {};
+  if (stat(outputName, &output) == 0 && !S_ISREG(output.st_mode)) {
+    return createIntoDevice(input, inputName, outputName, console);
+  }
+  if (refuseSameFile(input, outputName, console.err)) {
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
-  // The header is completed by going back over it, which a pipe cannot do; a FIFO that nobody
-  // reads would also stop the body copy for ever once it is full.
-  if (lseek(fileno(output), 0, SEEK_CUR) < 0) {
-    reportError(console.err, outputName);
-    std::fclose(output);
-    return STATUS_CANNOT_OPEN_OUTPUT;
-  }
-  // Header times are unsigned 32-bit seconds, which reach 2106.
-  auto createTime = static_cast<std::uint32_t>(std::time(nullptr));
-  DescriptorSource answerSource(STDIN_FILENO);
-  ByteReader answers(answerSource);
-  ByteReader body(input);
-  int status =
-      createPacsatFile({answers, body, output, inputName, outputName}, createTime, console);
-  if (status == STATUS_TOO_LARGE || status == STATUS_READ_FAILED) {
-    removeOutput(output, outputName);
-    std::fclose(output);
-    return status;
-  }
-  if (std::fclose(output) != 0 && status == STATUS_OK) {
-    warnWriteError(console.err, outputName);
-    status = STATUS_WRITE_FAILED;
-  }
-  return status;
+  return createReplacing(input, inputName, outputName, console);
 }

@@ -1,6 +1,8 @@
 #include "creation/create_file.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "creation/header_writer.h"
 #include "creation/item_value.h"
@@ -23,7 +25,7 @@ struct BodyAppend {
 
 // Copies the input after the header, stopping before the file would outgrow File-size: an input
 // that cannot tell its size up front may still be too long.
-BodyAppend appendBody(ByteReader& input, std::FILE* output, std::uint32_t headerLength) {
+BodyAppend appendBody(ByteReader& input, ByteSink& output, std::uint32_t headerLength) {
   BodyAppend body;
   body.fileSize = headerLength;
   for (std::span<unsigned char> block = input.nextBlock(); !block.empty();
@@ -33,7 +35,7 @@ BodyAppend appendBody(ByteReader& input, std::FILE* output, std::uint32_t header
       return body;
     }
     sumAndStrip(block, body.bodySum, false);
-    if (std::fwrite(block.data(), 1, block.size(), output) != block.size()) {
+    if (!output.write(block)) {
       body.outcome = CopyOutcome::WriteFailed;
       return body;
     }
@@ -45,26 +47,10 @@ BodyAppend appendBody(ByteReader& input, std::FILE* output, std::uint32_t header
   return body;
 }
 
-bool writeAt(std::FILE* output, std::uint32_t position, std::uint32_t number, std::size_t width) {
+void putInteger(std::vector<unsigned char>& header, std::uint32_t position, std::uint32_t number,
+                std::size_t width) {
   ItemValue value = integerValue(number, width);
-  return std::fseek(output, static_cast<long>(position), SEEK_SET) == 0 &&
-         std::fwrite(value.bytes.data(), 1, value.length, output) == value.length;
-}
-
-// Sums the header as it stands in the file, so that the checksum covers exactly what was written.
-std::optional<std::uint16_t> sumHeaderAsWritten(std::FILE* output, std::uint32_t headerLength) {
-  if (std::fseek(output, 0, SEEK_SET) != 0) {
-    return std::nullopt;
-  }
-  std::uint16_t sum = 0;
-  for (std::uint32_t i = 0; i < headerLength; ++i) {
-    int byte = std::getc(output);
-    if (byte == EOF) {
-      return std::nullopt;
-    }
-    sum = static_cast<std::uint16_t>(sum + byte);
-  }
-  return sum;
+  std::copy_n(value.bytes.begin(), value.length, header.begin() + position);
 }
 
 int tooLarge(const CreationFiles& files, Console console) {
@@ -78,6 +64,7 @@ int readFailed(const char* name, const ByteReader& input, Console console) {
 }
 
 int writeFailed(const CreationFiles& files, Console console) {
+  reportError(console.err, files.outputName);
   warnWriteError(console.err, files.outputName);
   return STATUS_WRITE_FAILED;
 }
@@ -86,13 +73,16 @@ int writeFailed(const CreationFiles& files, Console console) {
 
 int createPacsatFile(const CreationFiles& files, std::uint32_t createTime, Console console) {
   AnswerSource answers(files.answers);
-  HeaderLayout layout = writeHeader(files.output, answers, files.inputName, createTime, console);
+  HeaderLayout layout = makeHeader(answers, files.inputName, createTime, console);
   if (answers.failed()) {
     return readFailed("standard input", files.answers, console);
   }
   std::optional<std::uint64_t> inputSize = files.input.source().knownSize();
   if (inputSize && layout.bodyOffset + *inputSize > MAX_FILE_SIZE) {
     return tooLarge(files, console);
+  }
+  if (!files.output.write(layout.bytes)) {
+    return writeFailed(files, console);
   }
   BodyAppend body = appendBody(files.input, files.output, layout.bodyOffset);
   if (body.outcome == CopyOutcome::TooLarge) {
@@ -105,14 +95,14 @@ int createPacsatFile(const CreationFiles& files, std::uint32_t createTime, Conso
     return readFailed(files.inputName, files.input, console);
   }
   // Body-offset takes the low 16 bits of the header length, which always fits.
-  bool patched =
-      writeAt(files.output, layout.sizePos, static_cast<std::uint32_t>(body.fileSize), 4) &&
-      writeAt(files.output, layout.bodySumPos, body.bodySum, 2) &&
-      writeAt(files.output, layout.offsetPos, layout.bodyOffset & 0xFFFF, 2);
-  std::optional<std::uint16_t> headerSum =
-      patched ? sumHeaderAsWritten(files.output, layout.bodyOffset) : std::nullopt;
-  if (!headerSum || !writeAt(files.output, layout.headerSumPos, *headerSum, 2) ||
-      std::fflush(files.output) != 0 || std::ferror(files.output) != 0) {
+  putInteger(layout.bytes, layout.sizePos, static_cast<std::uint32_t>(body.fileSize), 4);
+  putInteger(layout.bytes, layout.bodySumPos, body.bodySum, 2);
+  putInteger(layout.bytes, layout.offsetPos, layout.bodyOffset & 0xFFFF, 2);
+  // The checksum is taken over the very bytes written, its own two still zero.
+  std::uint16_t headerSum = 0;
+  sumAndStrip(layout.bytes, headerSum, false);
+  putInteger(layout.bytes, layout.headerSumPos, headerSum, 2);
+  if (!files.output.writeAt(0, layout.bytes)) {
     return writeFailed(files, console);
   }
   return STATUS_OK;

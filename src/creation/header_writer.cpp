@@ -13,15 +13,13 @@ constexpr std::array<unsigned char, 2> SIGNATURE = {0xAA, 0x55};
 constexpr std::array<unsigned char, 3> TERMINATOR = {0, 0, 0};
 constexpr std::uint32_t ITEM_OPENING_LENGTH = 3; // item number and length byte
 
-// Writes bytes one after another and counts them, so that positions need no asking of the stream.
 struct HeaderOutput {
-  std::FILE* stream;
-  std::uint32_t position = 0;
+  std::vector<unsigned char>& bytes;
 
-  void put(std::span<const unsigned char> bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
-    position += static_cast<std::uint32_t>(bytes.size());
+  void put(std::span<const unsigned char> more) {
+    bytes.insert(bytes.end(), more.begin(), more.end());
   }
+  std::uint32_t position() const { return static_cast<std::uint32_t>(bytes.size()); }
 };
 
 // The descriptions are asked for only when the type asked for earlier says they are needed.
@@ -38,10 +36,12 @@ Answer ask(const ItemDef& row, AnswerSource& answers, Console console) {
 
 } // namespace
 
-HeaderLayout writeHeader(std::FILE* output, AnswerSource& answers, const char* inputName,
-                         std::uint32_t createTime, Console console) {
+HeaderLayout makeHeader(AnswerSource& answers, const char* inputName, std::uint32_t createTime,
+                        Console console) {
   HeaderLayout layout;
-  HeaderOutput header{output};
+  // Room for the whole header of a usual run, so that it is not moved as it grows.
+  layout.bytes.reserve(1024);
+  HeaderOutput header{layout.bytes};
   std::uint8_t typeByte = 0;
   std::uint8_t compressionByte = 0;
   header.put(SIGNATURE);
@@ -52,7 +52,7 @@ HeaderLayout writeHeader(std::FILE* output, AnswerSource& answers, const char* i
     if (answers.failed()) {
       return layout;
     }
-    std::uint32_t valuePos = header.position + ITEM_OPENING_LENGTH;
+    std::uint32_t valuePos = header.position() + ITEM_OPENING_LENGTH;
     switch (row.id) {
     case ID_FILE_SIZE:
       layout.sizePos = valuePos;
@@ -91,6 +91,6 @@ HeaderLayout writeHeader(std::FILE* output, AnswerSource& answers, const char* i
     }
   }
   header.put(TERMINATOR);
-  layout.bodyOffset = header.position;
+  layout.bodyOffset = header.position();
   return layout;
 }

@@ -2,13 +2,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "creation/answer.h"
 #include "files/console.h"
 
-// Where the values known only after the body lie in the written header (offsets of their first
-// value bytes), and where the body starts.
+// A new header, and where the values known only after the body lie in it (offsets of their first
+// value bytes).
 struct HeaderLayout {
+  std::vector<unsigned char> bytes; // signature through terminator
   std::uint32_t sizePos = 0;
   std::uint32_t bodySumPos = 0;
   std::uint32_t headerSumPos = 0;
@@ -16,10 +18,10 @@ struct HeaderLayout {
   std::uint32_t bodyOffset = 0; // the header length
 };
 
-// Writes a new header at the start of output: the signature, one item for each catalogue row
-// that calls for one, in row order, and the terminator. The rows that need a person are asked for
+// Makes a new header: the signature, one item for each catalogue row that calls for one, in row
+// order, and the terminator. The rows that need a person are asked for
 // on the console, one answer each. File-size, Body-checksum, Header-checksum and Body-offset are
 // left as zero bytes to be filled in later. Stops at the prompt whose answer could not be read
 // (answers.failed()), leaving the header unfinished.
-HeaderLayout writeHeader(std::FILE* output, AnswerSource& answers, const char* inputName,
-                         std::uint32_t createTime, Console console);
+HeaderLayout makeHeader(AnswerSource& answers, const char* inputName, std::uint32_t createTime,
+                        Console console);

@@ -11,4 +11,5 @@ inline constexpr int STATUS_CANNOT_OPEN_OUTPUT = 4;
 inline constexpr int STATUS_OUT_OF_MEMORY = 5;
 inline constexpr int STATUS_WRITE_FAILED = 6;
 inline constexpr int STATUS_TOO_LARGE = 7;
+inline constexpr int STATUS_CHANGED_MEANWHILE = 8;
 inline constexpr int STATUS_MOST_FAILURES = 255; // -t counts failed files up to this

@@ -1,5 +1,7 @@
 #include "files/open_reporting.h"
 
+#include <fcntl.h>
+
 #include "files/messages.h"
 
 InputFile openInputReporting(const char* name, std::FILE* err, InputWait wait) {
@@ -10,22 +12,21 @@ InputFile openInputReporting(const char* name, std::FILE* err, InputWait wait) {
   return file;
 }
 
-namespace {
-
-void reportSameFile(std::FILE* err, const char* outputName) {
-  std::fprintf(err, "%s: input and output are the same file\n", outputName);
+bool refuseSameFile(const InputFile& input, const char* name, std::FILE* err) {
+  if (!isSameFile(input.descriptor(), name)) {
+    return false;
+  }
+  std::fprintf(err, "%s: input and output are the same file\n", name);
+  return true;
 }
 
-} // namespace
-
-std::FILE* openOutputReporting(const InputFile& input, const char* name, const char* mode,
+OutputFile openOutputReporting(const InputFile& input, const char* name, int flags,
                                std::FILE* err) {
-  if (isSameFile(input.descriptor(), name)) {
-    reportSameFile(err, name);
-    return nullptr;
+  if (refuseSameFile(input, name, err)) {
+    return OutputFile();
   }
-  std::FILE* output = std::fopen(name, mode);
-  if (output == nullptr) {
+  OutputFile output(open(name, flags | O_CLOEXEC, 0666));
+  if (!output.isOpen()) {
     reportError(err, name);
   }
   return output;

@@ -1,14 +1,16 @@
 #include "files/replace_file.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <string>
-#include <sys/stat.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include "files/exit_status.h"
+#include "files/interruption.h"
 #include "files/messages.h"
 
 namespace {
@@ -17,85 +19,163 @@ struct FreeDeleter {
   void operator()(char* memory) const { std::free(memory); }
 };
 
-std::string folderOf(const std::string& path) {
-  return path.substr(0, path.rfind('/') + 1);
+constexpr int TEMPORARY_NAME_TRIES = 100;
+
+// ".vek-" and six letters or digits, chosen at random so that runs side by side never meet.
+std::string temporaryName() {
+  static constexpr char LETTERS[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::array<unsigned char, 6> random{};
+  if (getrandom(random.data(), random.size(), 0) != static_cast<ssize_t>(random.size())) {
+    // Without the system's randomness the name still differs from run to run.
+    unsigned seed = static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(std::rand());
+    for (unsigned char& byte : random) {
+      byte = static_cast<unsigned char>(seed >> 3);
+      seed = seed * 1103515245u + 12345u;
+    }
+  }
+  std::string name = ".vek-";
+  for (unsigned char byte : random) {
+    name += LETTERS[byte % (sizeof LETTERS - 1)];
+  }
+  return name;
 }
 
-// Reports name's error, removes the temporary file and gives status.
-int failAfterCreating(const std::string& temporary, const char* name, std::FILE* err, int status) {
-  int failure = errno;
-  unlink(temporary.c_str());
-  errno = failure;
-  reportError(err, name);
+int failWith(std::FILE* err, const std::string& name, int status) {
+  reportError(err, name.c_str());
   return status;
-}
-
-// The owner is kept when the cleaning runs as root; anyone else can only make files of their
-// own, as a copy would be.
-bool takeOverIdentity(int descriptor, const struct stat& original) {
-  if (geteuid() == 0 && fchown(descriptor, original.st_uid, original.st_gid) != 0) {
-    return false;
-  }
-  return fchmod(descriptor, original.st_mode & 07777) == 0;
-}
-
-// Writes, flushes, syncs and closes out; false with errno from the first step that failed.
-bool writeAndClose(std::FILE* out, const ContentWriter& writeContents) {
-  bool written = writeContents(out) && std::fflush(out) == 0 && fsync(fileno(out)) == 0;
-  int failure = errno;
-  bool closed = std::fclose(out) == 0;
-  if (!written) {
-    errno = failure;
-  }
-  return written && closed;
-}
-
-// Makes the new name itself last through a crash; the contents are already safe either way.
-void syncFolder(const std::string& folder) {
-  int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (descriptor >= 0) {
-    fsync(descriptor);
-    close(descriptor);
-  }
 }
 
 } // namespace
 
-int replaceFile(const char* name, const ContentWriter& writeContents, std::FILE* err) {
-  std::unique_ptr<char, FreeDeleter> resolved(realpath(name, nullptr));
-  struct stat original {};
-  if (!resolved || stat(resolved.get(), &original) != 0) {
-    reportError(err, name);
-    return STATUS_CANNOT_OPEN_OUTPUT;
+SafeReplacement::~SafeReplacement() {
+  discard();
+  if (folder_ >= 0) {
+    close(folder_);
   }
-  std::string target = resolved.get();
-  // Renaming over a device, a pipe or a socket would put a plain file in its place.
-  if (!S_ISREG(original.st_mode)) {
-    errno = ENOTSUP;
-    reportError(err, name);
-    return STATUS_CANNOT_OPEN_OUTPUT;
+}
+
+void SafeReplacement::discard() {
+  output_.close();
+  if (!temporary_.empty() && !renamed_) {
+    InterruptionsHeld held;
+    unlinkat(folder_, temporary_.c_str(), 0);
+    forgetOnInterruption();
+    temporary_.clear();
   }
+}
+
+int SafeReplacement::fail(std::FILE* err, const std::string& name, int status) {
+  int reason = errno;
+  discard();
+  errno = reason;
+  return failWith(err, name, status);
+}
+
+int SafeReplacement::prepare(const char* name, std::FILE* err) {
+  int status = resolve(name, err);
+  return status == STATUS_OK ? createTemporary(err) : status;
+}
+
+int SafeReplacement::resolve(const char* name, std::FILE* err) {
+  shownName_ = name;
+  std::string path = name;
+  struct stat nameStatus {};
+  if (lstat(name, &nameStatus) == 0 && S_ISLNK(nameStatus.st_mode)) {
+    std::unique_ptr<char, FreeDeleter> resolved(realpath(name, nullptr));
+    if (!resolved) {
+      return failWith(err, shownName_, STATUS_CANNOT_OPEN_OUTPUT);
+    }
+    path = resolved.get();
+  }
+  std::size_t slash = path.rfind('/');
+  folderName_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  entry_ = slash == std::string::npos ? path : path.substr(slash + 1);
+  folder_ = open(folderName_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ < 0) {
+    return failWith(err, shownName_, STATUS_CANNOT_OPEN_OUTPUT);
+  }
+  struct stat entryStatus {};
+  if (fstatat(folder_, entry_.c_str(), &entryStatus, AT_SYMLINK_NOFOLLOW) == 0) {
+    existing_ = entryStatus;
+  } else if (errno != ENOENT) {
+    return failWith(err, shownName_, STATUS_CANNOT_OPEN_OUTPUT);
+  }
+  return STATUS_OK;
+}
+
+int SafeReplacement::createTemporary(std::FILE* err) {
   // A file its user may not write keeps its contents, although its folder would let it be
   // replaced.
-  if (access(target.c_str(), W_OK) != 0) {
-    reportError(err, name);
-    return STATUS_CANNOT_OPEN_OUTPUT;
+  if (existing_ && faccessat(folder_, entry_.c_str(), W_OK, AT_EACCESS) != 0) {
+    return failWith(err, shownName_, STATUS_CANNOT_OPEN_OUTPUT);
   }
-  std::string folder = folderOf(target);
-  std::string temporary = folder + ".vek-XXXXXX";
-  int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) {
-    reportError(err, name);
-    return STATUS_CANNOT_OPEN_OUTPUT;
+  for (int tries = 0; tries < TEMPORARY_NAME_TRIES; ++tries) {
+    std::string candidate = temporaryName();
+    InterruptionsHeld held;
+    int descriptor =
+        openat(folder_, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0) {
+      temporary_ = candidate;
+      removeOnInterruption(folder_, temporary_.c_str());
+      output_ = OutputFile(descriptor);
+      return STATUS_OK;
+    }
+    if (errno != EEXIST) {
+      break;
+    }
   }
-  std::FILE* out = nullptr;
-  if (!takeOverIdentity(descriptor, original) || (out = fdopen(descriptor, "wb")) == nullptr) {
-    close(descriptor);
-    return failAfterCreating(temporary, name, err, STATUS_CANNOT_OPEN_OUTPUT);
+  std::fprintf(err, "%s: cannot create a temporary file in %s: %s\n", shownName_.c_str(),
+               folderName_.c_str(), std::strerror(errno));
+  return STATUS_CANNOT_OPEN_OUTPUT;
+}
+
+bool SafeReplacement::isUnchanged(const struct stat& before) const {
+  struct stat now {};
+  return fstatat(folder_, entry_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+         now.st_dev == before.st_dev && now.st_ino == before.st_ino &&
+         now.st_size == before.st_size && now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+         now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+}
+
+bool SafeReplacement::takePermissions(const struct stat& original) {
+  return fchmod(output_.descriptor(), original.st_mode & 07777) == 0;
+}
+
+bool SafeReplacement::takeOwnerAndGroup(const struct stat& original) {
+  struct stat made {};
+  if (fstat(output_.descriptor(), &made) != 0) {
+    return false;
   }
-  if (!writeAndClose(out, writeContents) || rename(temporary.c_str(), target.c_str()) != 0) {
-    return failAfterCreating(temporary, name, err, STATUS_WRITE_FAILED);
+  if (made.st_uid == original.st_uid && made.st_gid == original.st_gid) {
+    return true;
   }
-  syncFolder(folder);
+  uid_t owner = made.st_uid == original.st_uid ? static_cast<uid_t>(-1) : original.st_uid;
+  gid_t group = made.st_gid == original.st_gid ? static_cast<gid_t>(-1) : original.st_gid;
+  return fchown(output_.descriptor(), owner, group) == 0;
+}
+
+int SafeReplacement::commit(std::FILE* err, const std::function<int()>& beforeRename) {
+  if (!output_.sync() || !output_.close()) {
+    return fail(err, shownName_, STATUS_WRITE_FAILED);
+  }
+  if (beforeRename) {
+    if (int status = beforeRename(); status != STATUS_OK) {
+      discard();
+      return status;
+    }
+  }
+  {
+    InterruptionsHeld held;
+    if (renameat(folder_, temporary_.c_str(), folder_, entry_.c_str()) != 0) {
+      return fail(err, shownName_, STATUS_WRITE_FAILED);
+    }
+    renamed_ = true;
+    forgetOnInterruption();
+  }
+  // Makes the new name itself last through a crash; the contents are already on the disk.
+  if (fsync(folder_) != 0) {
+    return failWith(err, folderName_, STATUS_WRITE_FAILED);
+  }
   return STATUS_OK;
 }

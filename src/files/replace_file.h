@@ -2,15 +2,67 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
 
-// Writes a file's new contents to out; false when a write came short, errno telling why.
-using ContentWriter = std::function<bool(std::FILE* out)>;
+#include "files/output_file.h"
 
-// Gives the regular file name (through symbolic links: the file they lead to) the contents that
-// writeContents writes, so that at every moment it holds all its old bytes or all its new ones.
-// The new contents go to a temporary file in the same folder, which takes the file's owner where
-// that may be set, its permission bits and, once flushed and synced, its name. Returns
-// STATUS_OK; STATUS_CANNOT_OPEN_OUTPUT when the temporary file cannot be made; STATUS_WRITE_FAILED
-// when it cannot be written or put in place. On failure the error report for name goes to err and
-// no temporary file is left.
-int replaceFile(const char* name, const ContentWriter& writeContents, std::FILE* err);
+// A new file written beside the file it replaces and renamed over it only when whole, so that the
+// name holds all its old bytes or all its new ones at every moment, and nothing is left beside it
+// when the run fails or is interrupted. The name is resolved once: a symbolic link is followed
+// when the replacement is prepared (the link stays, its target is replaced), and the folder is
+// held open from then on, so a link changed later cannot redirect the rename.
+class SafeReplacement {
+public:
+  SafeReplacement() = default;
+  ~SafeReplacement(); // removes the temporary file, unless it was renamed
+  SafeReplacement(const SafeReplacement&) = delete;
+  SafeReplacement& operator=(const SafeReplacement&) = delete;
+
+  // resolve, then createTemporary: before any writing, so that a folder that cannot take the
+  // file is known at once.
+  int prepare(const char* name, std::FILE* err);
+  // Follows name once if it is a symbolic link and opens the folder of the file it leads to.
+  // Returns STATUS_OK, or STATUS_CANNOT_OPEN_OUTPUT after "name: reason" on err.
+  int resolve(const char* name, std::FILE* err);
+  // Makes the temporary file in the resolved folder, with 0666 & ~umask. Refuses an existing file
+  // that the user may not write. Returns STATUS_OK, or STATUS_CANNOT_OPEN_OUTPUT after its
+  // message on err.
+  int createTemporary(std::FILE* err);
+
+  // What stood under the resolved name when it was prepared (not following a link); none when
+  // nothing did.
+  const std::optional<struct stat>& existing() const { return existing_; }
+  // True when the name now leads, without following a link, to the file described by before,
+  // with the same size and modification time.
+  bool isUnchanged(const struct stat& before) const;
+  // Gives the temporary file the permission bits of original, and its owner and group where they
+  // differ from the runner's; false, with errno, when the system does not allow it.
+  bool takePermissions(const struct stat& original);
+  bool takeOwnerAndGroup(const struct stat& original);
+
+  OutputFile& output() { return output_; }
+
+  // Syncs and closes the temporary file, lets beforeRename (when given) refuse with a status after
+  // its own message, renames the file over the name and syncs the folder. Returns STATUS_OK, the
+  // status of beforeRename, or STATUS_WRITE_FAILED after "name: reason" on err (the folder's name
+  // when only its sync failed: the file then already holds its new bytes). Whatever fails, no
+  // temporary file is left.
+  int commit(std::FILE* err, const std::function<int()>& beforeRename = nullptr);
+
+private:
+  // Removes the temporary file, unless it was renamed.
+  void discard();
+  // discard, then "name: reason" on err for the errno of the failure; gives status.
+  int fail(std::FILE* err, const std::string& name, int status);
+
+  std::string shownName_;  // as typed, for messages
+  std::string folderName_; // "." for a name typed without a folder
+  std::string entry_;      // the file's name inside the folder
+  std::string temporary_;  // the temporary file's name inside the folder; empty: none made
+  int folder_ = -1;
+  std::optional<struct stat> existing_;
+  OutputFile output_;
+  bool renamed_ = false;
+};

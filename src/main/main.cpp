@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include "files/exit_status.h"
+#include "files/interruption.h"
 #include "main/command_line.h"
 
 int main(int argc, char** argv) {
+  ignoreFileSizeSignal();
   // Reports and listings to a file or pipe go out in large blocks; a console keeps its lines.
   static char outputBuffer[64 * 1024];
   if (isatty(STDOUT_FILENO) == 0) {

@@ -93,15 +93,15 @@ std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip, bool vi
   return sumAndShow(input, display, strip);
 }
 
-BodyCopy copyBody(ByteReader& input, std::FILE* output, const char* outputName, bool strip,
+BodyCopy copyBody(ByteReader& input, ByteSink& output, const char* outputName, bool strip,
                   std::FILE* err) {
   BodyCopy copy;
   for (std::span<unsigned char> block = input.nextBlock(); !block.empty();
        block = input.nextBlock()) {
     sumAndStrip(block, copy.bodySum, strip);
-    if (std::fwrite(block.data(), 1, block.size(), output) != block.size()) {
+    if (!output.write(block)) {
       reportError(err, outputName);
-      copy.shortWrite = true;
+      copy.writeFailed = true;
       break;
     }
   }

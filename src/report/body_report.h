@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <span>
 
+#include "files/byte_sink.h"
 #include "files/console.h"
 #include "header/body_checksum.h"
 #include "header/byte_reader.h"
@@ -27,12 +28,12 @@ std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip, bool vi
 
 struct BodyCopy {
   std::uint16_t bodySum = 0;
-  bool shortWrite = false; // the copy stopped at a write that came short
+  bool writeFailed = false; // the copy stopped at a write that failed
 };
 
-// Copies the rest of input to output, up to its end or a read error; a short write is reported
+// Copies the rest of input to output, up to its end or a read error; a failed write is reported
 // with outputName and ends it.
-BodyCopy copyBody(ByteReader& input, std::FILE* output, const char* outputName, bool strip,
+BodyCopy copyBody(ByteReader& input, ByteSink& output, const char* outputName, bool strip,
                   std::FILE* err);
 
 // Flushes the console's output, then reports the read error that ended the body, if one did

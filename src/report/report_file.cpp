@@ -1,5 +1,6 @@
 #include "report/report_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "files/exit_status.h"
@@ -15,8 +16,13 @@ int reportFile(const char* inputName, const char* outputName, bool suppress, boo
   if (!input) {
     return STATUS_CANNOT_OPEN_INPUT;
   }
-  OutputOpener openOutput = [&](const char* name) {
-    return openOutputReporting(input, name, "wb", console.err);
+  OutputOpener openOutput = [&](const char* name) -> std::unique_ptr<ByteSink> {
+    OutputFile output =
+        openOutputReporting(input, name, O_WRONLY | O_CREAT | O_TRUNC, console.err);
+    if (!output.isOpen()) {
+      return nullptr;
+    }
+    return std::make_unique<OutputFile>(std::move(output));
   };
   ByteReader reader(input);
   return reportStream(reader, inputName, outputName, {suppress, headerOnly, strip}, openOutput,

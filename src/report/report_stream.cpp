@@ -9,16 +9,19 @@ namespace {
 
 int copyToOutput(ByteReader& input, const char* inputName, const char* outputName, bool strip,
                  ExpectedBodySum expected, const OutputOpener& openOutput, Console console) {
-  std::FILE* output = openOutput(outputName);
-  if (output == nullptr) {
+  std::unique_ptr<ByteSink> output = openOutput(outputName);
+  if (!output) {
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
-  BodyCopy copy = copyBody(input, output, outputName, strip, console.err);
-  bool failed = copy.shortWrite;
-  bool streamFailed = std::ferror(output) != 0;
-  if (std::fclose(output) != 0 || streamFailed) {
-    warnWriteError(console.err, outputName);
+  BodyCopy copy = copyBody(input, *output, outputName, strip, console.err);
+  bool failed = copy.writeFailed;
+  // After a failed write the close has nothing more to say.
+  if (!output->close() && !failed) {
+    reportError(console.err, outputName);
     failed = true;
+  }
+  if (failed) {
+    warnWriteError(console.err, outputName);
   }
   if (!checkBodySum(console, input, inputName, copy.bodySum, expected)) {
     return STATUS_READ_FAILED;

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
+#include "files/byte_sink.h"
 #include "files/console.h"
 #include "header/byte_reader.h"
 
@@ -14,7 +16,7 @@ struct ReportSwitches {
 
 // Opens the output of a copy, or reports why it cannot on err and returns null. The report calls
 // it only after the header lines, so an input without a header never creates the output.
-using OutputOpener = std::function<std::FILE*(const char* outputName)>;
+using OutputOpener = std::function<std::unique_ptr<ByteSink>(const char* outputName)>;
 
 // The whole report on an input that is already open: the signature, the header lines, then the
 // body shown on the console (outputName null) or copied to the output, which it closes. A read

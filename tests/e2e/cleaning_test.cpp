@@ -185,7 +185,8 @@ TEST(Cleaning, AFolderThatTakesNoNewFileGivesStatusFour) {
   }
   VekRun run = runVek({"-c", "dir"}, {.workingDirectory = dir.file("locked")});
   EXPECT_EQ(run.status, 4);
-  EXPECT_EQ(run.err, errorReport("dir", refusal));
+  EXPECT_EQ(run.err, std::string("dir: cannot create a temporary file in .: ") +
+                         std::strerror(refusal) + "\n");
   EXPECT_EQ(readFile(file), directory);
   EXPECT_EQ(fileNamesIn(dir.file("locked")), Names{"dir"});
 }

@@ -301,11 +301,12 @@ TEST(Creation, WriteFailureIsWarnedAndFails) {
         runVek({"-a", "data", "/dev/full"}, {.workingDirectory = dir.path(), .closedInput = true});
     EXPECT_EQ(run.status, 6) << body.size();
     EXPECT_EQ(run.out, NINE_PROMPTS);
-    EXPECT_EQ(run.err, "Warning: write error in /dev/full (disk full?)\n");
+    EXPECT_EQ(run.err, "/dev/full: No space left on device\n"
+                       "Warning: write error in /dev/full (disk full?)\n");
   }
 }
 
-TEST(Creation, FileBeyondA32BitSizeIsRefusedAndLeavesNoOutput) {
+TEST(Creation, FileBeyondA32BitSizeIsRefusedAndLeavesTheOutputAsItWas) {
   TempDir dir;
   // Sparse, so no disk space is used: with the 138-byte header it is one byte too long.
   fs::resize_file(dir.write("hello", {}), 0xFFFFFFFFull - 137);
@@ -313,7 +314,8 @@ TEST(Creation, FileBeyondA32BitSizeIsRefusedAndLeavesNoOutput) {
   Creation creation = create(dir, "hello", {.closedInput = true});
   EXPECT_EQ(creation.run.status, 7);
   EXPECT_EQ(creation.run.err, "hello: too large for a Pacsat File Header\n");
-  EXPECT_FALSE(fs::exists(dir.file("out.pfh")));
+  EXPECT_EQ(readFile(dir.file("out.pfh")), bytesOf("an older file"));
+  EXPECT_EQ(fileNamesIn(dir.path()), (std::vector<std::string>{"hello", "out.pfh"}));
 }
 
 } // namespace

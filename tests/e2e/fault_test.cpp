@@ -20,10 +20,10 @@ TEST(Faults, ACopyToAFullDeviceIsAWriteFailure) {
     int status;
     std::string err;
   };
-  // A small body stays in the stream's buffer, so only the close finds the device full.
   const Case cases[] = {
       {"", 0, ""},
-      {"small body", 6, "Warning: write error in /dev/full (disk full?)\n"},
+      {"small body", 6,
+       "/dev/full: No space left on device\nWarning: write error in /dev/full (disk full?)\n"},
   };
   for (const Case& one : cases) {
     TempDir dir;

@@ -1,8 +1,9 @@
-// The cleaning of a large directory file killed at many moments, from before it starts to after
-// it has ended.
+// The cleaning of a large directory file killed or interrupted at many moments, from before it
+// starts to after it has ended.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 
 #include "support/fixtures.h"
 #include "support/run_vek.h"
@@ -88,6 +89,44 @@ TEST(InterruptedCleaning, TheFileHoldsItsOldOrItsNewBytesWhereverTheRunIsKilled)
     names.insert(names.begin(), leftover); // a dot sorts first
   }
   EXPECT_EQ(fileNamesIn(dir.path()), names);
+}
+
+// SIGTERM and SIGHUP, unlike SIGKILL, let the run remove its temporary file: whenever one lands,
+// the folder holds the file alone, with its old or its new bytes.
+TEST(InterruptedCleaning, AnInterruptedRunLeavesNothingBesideTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "what is checked is the replacing of the file, not memory use; a sanitized "
+                  "run takes five times as long";
+#endif
+  const Bytes old = directoryOf(HEADER_COUNT, -1);
+  const Bytes cleaned = directoryOf(1, 1);
+  TempDir original;
+  fs::path oldFile = original.write("dir", old);
+  TempDir dir;
+  fs::path file = dir.file("dir");
+  auto runOnOldFile = [&](std::optional<microseconds> killAfter, int signal) {
+    fs::remove(file);
+    fs::create_hard_link(oldFile, file);
+    return runVek({"-c", "dir"},
+                  {.workingDirectory = dir.path(), .killAfter = killAfter, .killSignal = signal});
+  };
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(runOnOldFile(std::nullopt, SIGTERM).status, 0);
+  microseconds wholeRun = timeSince(start);
+
+  constexpr int MOMENTS = 12;
+  for (int moment = 0; moment <= MOMENTS; ++moment) {
+    microseconds delay = wholeRun * moment * 3 / (2 * MOMENTS);
+    int signal = moment % 2 == 0 ? SIGTERM : SIGHUP;
+    VekRun run = runOnOldFile(delay, signal);
+    Bytes left = readFile(file);
+    EXPECT_TRUE(run.status == 0 || run.status == 128 + signal) << run.status;
+    // A signal that lands after the rename still ends the run by it.
+    EXPECT_TRUE(left == cleaned || (run.status != 0 && left == old))
+        << "signal " << signal << " after " << delay.count() << " us, status " << run.status;
+    EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"dir"}) << delay.count() << " us";
+  }
+  EXPECT_TRUE(readFile(oldFile) == old);
 }
 
 } // namespace

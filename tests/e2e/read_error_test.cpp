@@ -174,19 +174,18 @@ struct Creation {
   std::string err;
 };
 
-// The creation in process, into a temporary file, with the input or the answers failing.
+// The creation in process, into memory, with the input or the answers failing.
 Creation createInMemory(const Bytes& input, std::optional<std::size_t> inputFailAfter,
                         const std::string& answers, std::optional<std::size_t> answersFailAfter) {
   MemoryInput body(input, inputFailAfter);
   MemoryInput answerInput(asBytes(answers), answersFailAfter);
   MemoryOutput out;
   MemoryOutput err;
-  std::FILE* output = std::tmpfile();
+  MemoryOutput output;
   Creation created;
   created.status =
       createPacsatFile({answerInput.reader(), body.reader(), output, MEMORY_INPUT_NAME, "new.pfh"},
                        0, {out.stream(), err.stream()});
-  std::fclose(output);
   created.out = out.text();
   created.err = err.text();
   return created;

@@ -99,7 +99,7 @@ InMemoryRun cleanInMemory(std::span<const unsigned char> directory,
   run.status = collection.status;
   if (collection.status == STATUS_OK) {
     MemoryOutput written;
-    if (!collection.headers.writeTo(written.stream())) {
+    if (!collection.headers.writeTo(written)) {
       run.status = STATUS_WRITE_FAILED;
     }
     run.written = written.text();

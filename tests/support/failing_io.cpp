@@ -4,6 +4,11 @@
 //   VEK_FAIL_PATH   fnmatch pattern for the file's full path (for rename: the new name's)
 //   VEK_FAIL_AFTER  bytes that reads or writes of matching files pass before the failure
 //   VEK_FAIL_ERRNO  the error number the failing call sets (default EIO)
+// and, to let a test act at a chosen moment of a run, stop at the first matching call:
+//   VEK_PAUSE_CALL    read, write, fsync, close or rename
+//   VEK_PAUSE_PATH    fnmatch pattern for the file's full path, as above
+//   VEK_PAUSE_MARKER  a file that is created when the call is reached; the call goes on once the
+//                     test has removed it
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -13,6 +18,7 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -60,6 +66,38 @@ template <typename Function> Function real(const char* name) {
   return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+const char* setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+bool pauses(const char* call) {
+  static const std::string pauseCall = setting("VEK_PAUSE_CALL");
+  return pauseCall == call;
+}
+
+// Stops the first call that matches the pause setting until the test removes the marker.
+void pauseIfAsked(const char* call, const std::string& path) {
+  static bool paused = false;
+  if (paused || !pauses(call) || path.empty() ||
+      fnmatch(setting("VEK_PAUSE_PATH"), path.c_str(), 0) != 0) {
+    return;
+  }
+  paused = true;
+  const char* marker = setting("VEK_PAUSE_MARKER");
+  static auto closeMarker = real<int (*)(int)>("close");
+  closeMarker(open(marker, O_WRONLY | O_CREAT | O_EXCL, 0600));
+  struct stat status {};
+  while (stat(marker, &status) == 0) {
+    usleep(1000);
+  }
+}
+
+// The full path of descriptor, looked up only when a setting may need it.
+std::string pathIfWatched(const char* call, int descriptor) {
+  return failure().call == call || pauses(call) ? pathOf(descriptor) : std::string();
+}
+
 // Lets a read or write of count bytes through up to the failure point; -1 when none may pass.
 ssize_t allowance(std::size_t count) {
   Failure& setting = failure();
@@ -71,9 +109,11 @@ ssize_t allowance(std::size_t count) {
   return static_cast<ssize_t>(count < left ? count : left);
 }
 
-template <typename Transfer> ssize_t counted(int descriptor, const char* call, std::size_t count,
-                                             Transfer transfer) {
-  if (!matches(call, pathOf(descriptor))) {
+template <typename Transfer>
+ssize_t counted(int descriptor, const char* call, std::size_t count, Transfer transfer) {
+  std::string path = pathIfWatched(call, descriptor);
+  pauseIfAsked(call, path);
+  if (!matches(call, path)) {
     return transfer(count);
   }
   ssize_t allowed = allowance(count);
@@ -117,7 +157,9 @@ ssize_t pwrite64(int descriptor, const void* buffer, std::size_t count, off64_t 
 
 int fsync(int descriptor) {
   static auto next = real<int (*)(int)>("fsync");
-  if (matches("fsync", pathOf(descriptor))) {
+  std::string path = pathIfWatched("fsync", descriptor);
+  pauseIfAsked("fsync", path);
+  if (matches("fsync", path)) {
     errno = failure().error;
     return -1;
   }
@@ -126,7 +168,9 @@ int fsync(int descriptor) {
 
 int fdatasync(int descriptor) {
   static auto next = real<int (*)(int)>("fdatasync");
-  if (matches("fsync", pathOf(descriptor))) {
+  std::string path = pathIfWatched("fsync", descriptor);
+  pauseIfAsked("fsync", path);
+  if (matches("fsync", path)) {
     errno = failure().error;
     return -1;
   }
@@ -136,7 +180,9 @@ int fdatasync(int descriptor) {
 // Closes the file, as a close that reports a late write error still does.
 int close(int descriptor) {
   static auto next = real<int (*)(int)>("close");
-  bool fails = matches("close", pathOf(descriptor));
+  std::string path = pathIfWatched("close", descriptor);
+  pauseIfAsked("close", path);
+  bool fails = matches("close", path);
   int result = next(descriptor);
   if (fails) {
     errno = failure().error;
@@ -150,11 +196,12 @@ int renameat(int oldFolder, const char* oldName, int newFolder, const char* newN
   std::string target = newName;
   if (newName[0] != '/') {
     char here[PATH_MAX];
-    std::string folder = newFolder != AT_FDCWD                 ? pathOf(newFolder)
+    std::string folder = newFolder != AT_FDCWD                  ? pathOf(newFolder)
                          : getcwd(here, sizeof here) != nullptr ? std::string(here)
                                                                 : std::string();
     target = folder + "/" + newName;
   }
+  pauseIfAsked("rename", target);
   if (matches("rename", target)) {
     errno = failure().error;
     return -1;

@@ -25,30 +25,37 @@ MemoryOutput::MemoryOutput(std::size_t capacity) : capacity_(capacity) {
 }
 
 MemoryOutput::~MemoryOutput() {
-  if (!handedOver_) {
-    std::fclose(stream_);
+  std::fclose(stream_);
+}
+
+std::size_t MemoryOutput::append(const char* bytes, std::size_t size) {
+  std::size_t taken = std::min(size, capacity_ - data_.size());
+  data_.append(bytes, taken);
+  // The stream marks its error on a short count; errno says why, as after a real write.
+  if (taken < size) {
+    errno = ENOSPC;
   }
+  return taken;
 }
 
 ssize_t MemoryOutput::take(void* cookie, const char* bytes, std::size_t size) {
-  MemoryOutput& output = *static_cast<MemoryOutput*>(cookie);
-  std::size_t taken = std::min(size, output.capacity_ - output.data_.size());
-  if (taken == 0 && size > 0) {
-    errno = ENOSPC;
-    return 0;
-  }
-  output.data_.append(bytes, taken);
-  return static_cast<ssize_t>(taken);
+  return static_cast<ssize_t>(static_cast<MemoryOutput*>(cookie)->append(bytes, size));
 }
 
-std::FILE* MemoryOutput::handOver() {
-  handedOver_ = true;
-  return stream_;
+bool MemoryOutput::write(std::span<const unsigned char> bytes) {
+  return append(reinterpret_cast<const char*>(bytes.data()), bytes.size()) == bytes.size();
+}
+
+bool MemoryOutput::writeAt(std::uint64_t position, std::span<const unsigned char> bytes) {
+  if (position + bytes.size() > data_.size()) {
+    data_.resize(static_cast<std::size_t>(position));
+    return write(bytes);
+  }
+  std::copy(bytes.begin(), bytes.end(), data_.begin() + static_cast<std::ptrdiff_t>(position));
+  return true;
 }
 
 std::string MemoryOutput::text() {
-  if (!handedOver_) {
-    std::fflush(stream_);
-  }
+  std::fflush(stream_);
   return data_;
 }

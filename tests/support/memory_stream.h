@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "files/byte_sink.h"
 #include "header/byte_reader.h"
 
 // Bytes in memory as a source of a ByteReader, handed out in blocks as a file's reads hand them
@@ -43,26 +44,29 @@ private:
   ByteReader reader_;
 };
 
-// An output stream into memory, for running printers without files. Past capacity bytes its
-// writes fail with ENOSPC, as on a full disk.
-class MemoryOutput {
+// An output into memory, for running printers and writers without files: a stream, or a sink
+// (use one or the other). Past capacity bytes its writes fail with ENOSPC, as on a full disk.
+class MemoryOutput final : public ByteSink {
 public:
   explicit MemoryOutput(std::size_t capacity = std::numeric_limits<std::size_t>::max());
-  ~MemoryOutput();
+  ~MemoryOutput() override;
   MemoryOutput(const MemoryOutput&) = delete;
   MemoryOutput& operator=(const MemoryOutput&) = delete;
 
   std::FILE* stream() const { return stream_; }
-  // Gives the stream to code that closes it itself; text() then holds what reached it.
-  std::FILE* handOver();
   // What has been written so far.
   std::string text();
 
+  bool write(std::span<const unsigned char> bytes) override;
+  bool writeAt(std::uint64_t position, std::span<const unsigned char> bytes) override;
+  bool close() override { return true; }
+
 private:
   static ssize_t take(void* cookie, const char* bytes, std::size_t size);
+  // Appends as much of bytes as fits, as a write to a full disk does; the count taken.
+  std::size_t append(const char* bytes, std::size_t size);
 
   std::string data_;
   std::size_t capacity_;
   std::FILE* stream_;
-  bool handedOver_ = false;
 };

@@ -7,20 +7,39 @@
 #include "files/messages.h"
 #include "support/memory_stream.h"
 
+namespace {
+
+// Lends a memory output to the report, which owns and closes what it opens; the bytes stay with
+// the test.
+class LentOutput final : public ByteSink {
+public:
+  explicit LentOutput(MemoryOutput& output) : output_(output) {}
+  bool write(std::span<const unsigned char> bytes) override { return output_.write(bytes); }
+  bool writeAt(std::uint64_t position, std::span<const unsigned char> bytes) override {
+    return output_.writeAt(position, bytes);
+  }
+  bool close() override { return output_.close(); }
+
+private:
+  MemoryOutput& output_;
+};
+
+} // namespace
+
 InMemoryRun reportInMemory(std::span<const unsigned char> file, ReportSwitches switches,
                            const CopyPlan& plan, std::optional<std::size_t> failAfter) {
   MemoryInput input(file, failAfter);
   MemoryOutput out;
   MemoryOutput err;
   std::unique_ptr<MemoryOutput> output;
-  OutputOpener openOutput = [&](const char* name) -> std::FILE* {
+  OutputOpener openOutput = [&](const char* name) -> std::unique_ptr<ByteSink> {
     if (plan.refused) {
       errno = EACCES;
       reportError(err.stream(), name);
       return nullptr;
     }
     output = std::make_unique<MemoryOutput>(plan.capacity);
-    return output->handOver();
+    return std::make_unique<LentOutput>(*output);
   };
   InMemoryRun run;
   run.status =

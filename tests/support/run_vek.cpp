@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <iterator>
 #include <pty.h>
 #include <stdexcept>
@@ -103,7 +104,66 @@ std::string readTerminal(int master) {
   }
 }
 
+void preload(const RunOptions& options, const fs::path& pauseMarker) {
+  setenv("LD_PRELOAD", VEK_FAILING_IO_LIBRARY, 1);
+  // The sanitizers' runtime must otherwise be the first library loaded.
+  setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+  if (options.ioFailure) {
+    const IoFailure& failure = *options.ioFailure;
+    setenv("VEK_FAIL_CALL", failure.call.c_str(), 1);
+    setenv("VEK_FAIL_PATH", failure.pathPattern.c_str(), 1);
+    setenv("VEK_FAIL_AFTER", std::to_string(failure.after).c_str(), 1);
+    setenv("VEK_FAIL_ERRNO", std::to_string(failure.error).c_str(), 1);
+  }
+  if (options.pause) {
+    setenv("VEK_PAUSE_CALL", options.pause->call.c_str(), 1);
+    setenv("VEK_PAUSE_PATH", options.pause->pathPattern.c_str(), 1);
+    setenv("VEK_PAUSE_MARKER", pauseMarker.c_str(), 1);
+  }
+}
+
+void switchUser(const RunAs& runAs) {
+  if (setgroups(runAs.memberOf.size(), runAs.memberOf.data()) != 0 || setgid(runAs.group) != 0 ||
+      setuid(runAs.user) != 0) {
+    _exit(127);
+  }
+}
+
 } // namespace
+
+bool RunningVek::waitUntil(const std::function<bool()>& reached) {
+  // Long enough for a sanitized run on a busy machine; a test that never gets there fails.
+  for (int tries = 0; tries < 30000; ++tries) {
+    if (reached()) {
+      return true;
+    }
+    siginfo_t info{};
+    if (waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+bool RunningVek::waitForPause() {
+  return waitUntil([&] { return fs::exists(marker_); });
+}
+
+void RunningVek::resume() {
+  fs::remove(marker_);
+}
+
+bool RunningVek::waitForOutput(const std::string& text) {
+  return waitUntil([&] {
+    Bytes out = readFile(out_);
+    return std::string(out.begin(), out.end()).ends_with(text);
+  });
+}
+
+void RunningVek::signal(int number) {
+  kill(pid_, number);
+}
 
 VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& options) {
   TempDir streams;
@@ -114,6 +174,12 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
   fs::path outPath =
       options.standardOutput.empty() ? streams.file("stdout") : options.standardOutput;
   fs::path errPath = streams.file("stderr");
+  fs::path pauseMarker = streams.file("paused");
+  // A run that is acted on reads a pipe that stays empty until the test is done with it.
+  int heldInput[2] = {-1, -1};
+  if (options.whileRunning && pipe2(heldInput, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
 
   std::vector<char*> argv;
   std::string program = VEK_BINARY;
@@ -160,6 +226,10 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
       dup2(pipeEnds[0], STDIN_FILENO);
       close(pipeEnds[0]);
       close(pipeEnds[1]);
+    } else if (options.whileRunning) {
+      dup2(heldInput[0], STDIN_FILENO);
+      close(heldInput[0]);
+      close(heldInput[1]);
     } else {
       redirect(inputPath, O_RDONLY, STDIN_FILENO);
     }
@@ -187,24 +257,29 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
       alarm(options.timeLimit); // outlives the exec, so a hanging vek is ended
     }
     if (options.fileSizeLimit > 0) {
-      // A write past the limit then fails with EFBIG instead of killing the process.
-      signal(SIGXFSZ, SIG_IGN);
       rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
                    static_cast<rlim_t>(options.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (options.ioFailure) {
-      const IoFailure& failure = *options.ioFailure;
-      setenv("LD_PRELOAD", VEK_FAILING_IO_LIBRARY, 1);
-      // The sanitizers' runtime must otherwise be the first library loaded.
-      setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-      setenv("VEK_FAIL_CALL", failure.call.c_str(), 1);
-      setenv("VEK_FAIL_PATH", failure.pathPattern.c_str(), 1);
-      setenv("VEK_FAIL_AFTER", std::to_string(failure.after).c_str(), 1);
-      setenv("VEK_FAIL_ERRNO", std::to_string(failure.error).c_str(), 1);
+    if (options.ioFailure || options.pause) {
+      preload(options, pauseMarker);
+    }
+    if (options.runAs) {
+      switchUser(*options.runAs);
     }
     execv(program.c_str(), argv.data());
     _exit(127);
+  }
+  if (options.whileRunning) {
+    close(heldInput[0]);
+    // The answers fit in the pipe; the end of input comes only after the test has acted.
+    if (write(heldInput[1], options.input.data(), options.input.size()) !=
+        static_cast<ssize_t>(options.input.size())) {
+      throw std::runtime_error("cannot hand vek its input");
+    }
+    RunningVek running(child, outPath, pauseMarker);
+    options.whileRunning(running);
+    close(heldInput[1]);
   }
   std::string terminalText;
   if (options.terminalOutput) {
@@ -214,7 +289,8 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
   }
   if (options.killAfter) {
     std::this_thread::sleep_for(*options.killAfter);
-    kill(child, SIGKILL); // harmless when it has ended already, since it is not yet reaped
+    // Harmless when it has ended already, since it is not yet reaped.
+    kill(child, options.killSignal);
   }
   if (options.inputThroughPipe) {
     close(pipeEnds[0]);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "support/header_builder.h"
@@ -44,6 +47,40 @@ struct IoFailure {
   int error = 5; // EIO
 };
 
+// Stops vek at the first call of one kind on a file whose full path matches pathPattern, until
+// the test lets it go on (RunningVek::resume).
+struct IoPause {
+  std::string call; // "read", "write", "fsync", "close" or "rename"
+  std::string pathPattern;
+};
+
+// A vek that has started and is not yet waited for, for a test to act on.
+class RunningVek {
+public:
+  RunningVek(pid_t pid, std::filesystem::path out, std::filesystem::path marker)
+      : pid_(pid), out_(std::move(out)), marker_(std::move(marker)) {}
+  // Waits until the pause has stopped vek; false when vek ended first.
+  bool waitForPause();
+  void resume();
+  // Waits until standard output ends with text; false when vek ended first.
+  bool waitForOutput(const std::string& text);
+  void signal(int number);
+
+private:
+  bool waitUntil(const std::function<bool()>& reached);
+
+  pid_t pid_;
+  std::filesystem::path out_;
+  std::filesystem::path marker_;
+};
+
+// The user a run is made as, when the tests run as root.
+struct RunAs {
+  uid_t user = 0;
+  gid_t group = 0;                  // the primary group
+  std::vector<gid_t> memberOf = {}; // the supplementary groups
+};
+
 struct RunOptions {
   std::filesystem::path workingDirectory; // empty: the test's own
   std::string input;                      // standard input
@@ -57,9 +94,15 @@ struct RunOptions {
   bool terminalOutput = false;
   unsigned timeLimit = 0; // seconds until SIGALRM ends the run; 0: none
   long fileSizeLimit = 0; // bytes a file may be written up to; 0: none
-  // Ends the run with SIGKILL this long after it started; none: never.
+  // Ends the run with killSignal this long after it started; none: never.
   std::optional<std::chrono::microseconds> killAfter;
+  int killSignal = SIGKILL;
   std::optional<IoFailure> ioFailure; // none: every call behaves as the system makes it
+  std::optional<IoPause> pause;       // none: vek runs without stopping
+  // Called once vek has started; standard input (input, from a pipe) then stays open until it
+  // returns.
+  std::function<void(RunningVek&)> whileRunning;
+  std::optional<RunAs> runAs; // none: as the tests run
 };
 
 // Runs the built vek with the arguments and waits for it.

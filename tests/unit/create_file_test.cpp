@@ -31,26 +31,22 @@ private:
 };
 
 // Takes any amount of writing and forgets it, so that gigabytes can pass without a disk.
-ssize_t forget(void*, const char*, std::size_t size) {
-  return static_cast<ssize_t>(size);
-}
-ssize_t readNothing(void*, char*, std::size_t) {
-  return 0;
-}
-int seekAnywhere(void*, off64_t* position, int) {
-  *position = 0;
-  return 0;
-}
+class Forgetting final : public ByteSink {
+public:
+  bool write(std::span<const unsigned char>) override { return true; }
+  bool writeAt(std::uint64_t, std::span<const unsigned char>) override { return true; }
+  bool close() override { return true; }
+};
 
 TEST(CreatePacsatFile, InputThatOutgrowsFileSizeIsRefusedDuringTheCopy) {
   ZeroSource zeros(0x100000000); // too long even without a header
   ByteReader input(zeros);
-  ClosingStream output(fopencookie(nullptr, "w+", {readNothing, forget, seekAnywhere, nullptr}));
+  Forgetting output;
   MemoryInput answers({});
   ClosingStream prompts(std::fopen("/dev/null", "w"));
   MemoryOutput messages;
 
-  int status = createPacsatFile({answers.reader(), input, output.get(), "pipe", "out"}, 0,
+  int status = createPacsatFile({answers.reader(), input, output, "pipe", "out"}, 0,
                                 {prompts.get(), messages.stream()});
   EXPECT_EQ(status, STATUS_TOO_LARGE);
   EXPECT_EQ(messages.text(), "pipe: too large for a Pacsat File Header\n");

@@ -17,83 +17,104 @@ namespace fs = std::filesystem;
 const Bytes OLD_CONTENTS = bytesOf("old contents");
 const Bytes NEW_CONTENTS = bytesOf("new contents, a little longer");
 
-bool writeNewContents(std::FILE* out) {
-  return std::fwrite(NEW_CONTENTS.data(), 1, NEW_CONTENTS.size(), out) == NEW_CONTENTS.size();
-}
-
 std::string errorReport(const fs::path& name, int error) {
   return name.string() + ": " + std::strerror(error) + "\n";
 }
 
-TEST(ReplaceFile, TheNewContentsTakeTheFilesPlace) {
+// Prepares a replacement of name and writes the new contents into it.
+int prepareAndWrite(SafeReplacement& replacement, const fs::path& name, MemoryOutput& err) {
+  int status = replacement.prepare(name.c_str(), err.stream());
+  if (status == STATUS_OK) {
+    EXPECT_TRUE(replacement.output().write(NEW_CONTENTS));
+  }
+  return status;
+}
+
+TEST(SafeReplacement, TheNewContentsTakeTheNameOnlyWhenCommitted) {
   TempDir dir;
   fs::path file = dir.write("dir", OLD_CONTENTS);
   MemoryOutput err;
-  EXPECT_EQ(replaceFile(file.c_str(), writeNewContents, err.stream()), STATUS_OK);
+  {
+    SafeReplacement abandoned;
+    ASSERT_EQ(prepareAndWrite(abandoned, file, err), STATUS_OK);
+    EXPECT_EQ(fileNamesIn(dir.path()).size(), 2u); // the temporary file beside it
+  }
+  EXPECT_EQ(readFile(file), OLD_CONTENTS);
+  EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"dir"});
+
+  SafeReplacement replacement;
+  ASSERT_EQ(prepareAndWrite(replacement, file, err), STATUS_OK);
+  EXPECT_EQ(replacement.commit(err.stream()), STATUS_OK);
   EXPECT_EQ(err.text(), "");
   EXPECT_EQ(readFile(file), NEW_CONTENTS);
   EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"dir"});
 }
 
-TEST(ReplaceFile, AFailedWriteLeavesTheFileAndNoTemporaryFile) {
+TEST(SafeReplacement, ALinkIsFollowedOnceAndKept) {
   TempDir dir;
-  fs::path file = dir.write("dir", OLD_CONTENTS);
+  fs::path target = dir.write("target", OLD_CONTENTS);
+  fs::path other = dir.write("other", OLD_CONTENTS);
+  fs::path link = dir.file("link");
+  fs::create_symlink("target", link);
   MemoryOutput err;
-  auto failingWrite = [](std::FILE* out) {
-    writeNewContents(out);
-    errno = ENOSPC;
-    return false;
-  };
-  EXPECT_EQ(replaceFile(file.c_str(), failingWrite, err.stream()), STATUS_WRITE_FAILED);
-  EXPECT_EQ(err.text(), errorReport(file, ENOSPC));
-  EXPECT_EQ(readFile(file), OLD_CONTENTS);
-  EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"dir"});
+  SafeReplacement replacement;
+  ASSERT_EQ(prepareAndWrite(replacement, link, err), STATUS_OK);
+  // Pointed elsewhere after the resolving, the link no longer decides where the file goes.
+  fs::remove(link);
+  fs::create_symlink("other", link);
+  EXPECT_EQ(replacement.commit(err.stream()), STATUS_OK);
+  EXPECT_EQ(readFile(target), NEW_CONTENTS);
+  EXPECT_EQ(readFile(other), OLD_CONTENTS);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fileNamesIn(dir.path()), (std::vector<std::string>{"link", "other", "target"}));
 }
 
-TEST(ReplaceFile, AFailedRenameRemovesTheTemporaryFile) {
+TEST(SafeReplacement, AFailedRenameRemovesTheTemporaryFile) {
   TempDir dir;
   fs::path file = dir.write("dir", OLD_CONTENTS);
   MemoryOutput err;
-  // While the new contents are written, a folder takes the file's name: nothing can be renamed
-  // over it.
-  auto writeThenBlockTheName = [&](std::FILE* out) {
-    fs::remove(file);
-    fs::create_directory(file);
-    dir.write("dir/inside", {});
-    return writeNewContents(out);
-  };
-  EXPECT_EQ(replaceFile(file.c_str(), writeThenBlockTheName, err.stream()), STATUS_WRITE_FAILED);
+  SafeReplacement replacement;
+  ASSERT_EQ(prepareAndWrite(replacement, file, err), STATUS_OK);
+  // A folder takes the file's name: nothing can be renamed over it.
+  fs::remove(file);
+  fs::create_directory(file);
+  dir.write("dir/inside", {});
+  EXPECT_EQ(replacement.commit(err.stream()), STATUS_WRITE_FAILED);
   EXPECT_EQ(err.text(), errorReport(file, EISDIR));
   EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"dir"});
   EXPECT_EQ(fileNamesIn(file), std::vector<std::string>{"inside"});
 }
 
-TEST(ReplaceFile, AFileThatMayNotBeWrittenIsKept) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "root may write every file";
+TEST(SafeReplacement, RefusalsBeforeAnyWriting) {
+  TempDir dir;
+  fs::path readOnly = dir.write("read-only", OLD_CONTENTS);
+  fs::permissions(readOnly, fs::perms::owner_read);
+  fs::create_directory(dir.file("closed"));
+  fs::path inClosed = dir.write("closed/dir", OLD_CONTENTS);
+  fs::permissions(dir.file("closed"), fs::perms::owner_read | fs::perms::owner_exec);
+  struct Case {
+    fs::path name;
+    std::string err;
+  };
+  std::vector<Case> cases = {
+      {dir.file("missing/dir"), errorReport(dir.file("missing/dir"), ENOENT)},
+      {dir.file("read-only/dir"), errorReport(dir.file("read-only/dir"), ENOTDIR)},
+  };
+  // Root may write every file and folder.
+  if (geteuid() != 0) {
+    cases.push_back({readOnly, errorReport(readOnly, EACCES)});
+    cases.push_back({inClosed, inClosed.string() + ": cannot create a temporary file in " +
+                                   dir.file("closed").string() + ": " + std::strerror(EACCES) +
+                                   "\n"});
   }
-  TempDir dir;
-  fs::path file = dir.write("dir", OLD_CONTENTS);
-  fs::permissions(file, fs::perms::owner_read);
-  MemoryOutput err;
-  EXPECT_EQ(replaceFile(file.c_str(), writeNewContents, err.stream()), STATUS_CANNOT_OPEN_OUTPUT);
-  EXPECT_EQ(err.text(), errorReport(file, EACCES));
-  EXPECT_EQ(readFile(file), OLD_CONTENTS);
-  EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"dir"});
-}
-
-TEST(ReplaceFile, OnlyARegularFileIsReplaced) {
-  TempDir dir;
-  fs::path pipe = dir.file("pipe");
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
-  MemoryOutput err;
-  bool written = false;
-  auto noteWriting = [&](std::FILE*) { return written = true; };
-  EXPECT_EQ(replaceFile(pipe.c_str(), noteWriting, err.stream()), STATUS_CANNOT_OPEN_OUTPUT);
-  EXPECT_EQ(err.text(), errorReport(pipe, ENOTSUP));
-  EXPECT_FALSE(written);
-  EXPECT_TRUE(fs::is_fifo(pipe));
-  EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"pipe"});
+  for (const Case& one : cases) {
+    MemoryOutput err;
+    SafeReplacement replacement;
+    EXPECT_EQ(replacement.prepare(one.name.c_str(), err.stream()), STATUS_CANNOT_OPEN_OUTPUT);
+    EXPECT_EQ(err.text(), one.err);
+  }
+  EXPECT_EQ(readFile(readOnly), OLD_CONTENTS);
+  EXPECT_EQ(fileNamesIn(dir.file("closed")), std::vector<std::string>{"dir"});
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+// -a and -c stopped by SIGINT, SIGTERM or SIGHUP: the target as it was, nothing beside it, and a
+// death by the signal itself.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "support/run_vek.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+const std::string NINE_EMPTY_ANSWERS = "\n\n\n\n\n\n\n\n\n";
+const Bytes OLDER_FILE = bytesOf("an older file");
+
+Bytes descendingDirectory(std::uint32_t count) {
+  Bytes made;
+  for (std::uint32_t number = count; number > 0; --number) {
+    Bytes one = header({intItem(1, number, 4), textItem(34, "a title")});
+    made.insert(made.end(), one.begin(), one.end());
+  }
+  return made;
+}
+
+TEST(InterruptedWrites, CtrlCAtTheFirstPromptLeavesTheOutputAsItWas) {
+  TempDir dir;
+  dir.write("data", bytesOf("a body"));
+  dir.write("out.pfh", OLDER_FILE);
+  VekRun run = runVek({"-a", "data", "out.pfh"},
+                      {.workingDirectory = dir.path(), .whileRunning = [](RunningVek& vek) {
+                         ASSERT_TRUE(vek.waitForOutput("File-type: "));
+                         vek.signal(SIGINT);
+                       }});
+  EXPECT_EQ(run.status, 128 + SIGINT);
+  EXPECT_EQ(run.out, "File-type: ");
+  EXPECT_EQ(readFile(dir.file("out.pfh")), OLDER_FILE);
+  EXPECT_EQ(fileNamesIn(dir.path()), (Names{"data", "out.pfh"}));
+}
+
+TEST(InterruptedWrites, ASignalWhileTheNewFileIsMadeRemovesIt) {
+  struct Mode {
+    std::vector<std::string> arguments;
+    std::string target;
+  };
+  const Mode modes[] = {{{"-a", "data", "out.pfh"}, "out.pfh"}, {{"-c", "dir"}, "dir"}};
+  // The first write of the new file, its sync, its close.
+  const std::string moments[] = {"write", "fsync", "close"};
+  const int signals[] = {SIGTERM, SIGHUP, SIGINT};
+  for (const Mode& mode : modes) {
+    for (const std::string& moment : moments) {
+      for (int signal : signals) {
+        TempDir dir;
+        dir.write("data", Bytes(3 << 20, 'd'));
+        dir.write("out.pfh", OLDER_FILE);
+        dir.write("dir", descendingDirectory(20000));
+        Names before = fileNamesIn(dir.path());
+        Bytes old = readFile(dir.file(mode.target));
+        VekRun run = runVek(mode.arguments, {.workingDirectory = dir.path(),
+                                             .input = NINE_EMPTY_ANSWERS,
+                                             .pause = IoPause{moment, "*/.vek-*"},
+                                             .whileRunning = [&](RunningVek& vek) {
+                                               ASSERT_TRUE(vek.waitForPause());
+                                               vek.signal(signal);
+                                               vek.resume();
+                                             }});
+        std::string where = mode.target + " at " + moment + ", signal " + std::to_string(signal);
+        EXPECT_EQ(run.status, 128 + signal) << where;
+        EXPECT_EQ(run.err, "") << where;
+        EXPECT_TRUE(readFile(dir.file(mode.target)) == old) << where;
+        EXPECT_EQ(fileNamesIn(dir.path()), before) << where;
+      }
+    }
+  }
+}
+
+} // namespace
