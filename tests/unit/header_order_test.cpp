@@ -54,6 +54,7 @@ TEST(HeaderOrder, KeepsWhatAStableSortKeeps) {
   // skips some of its passes.
   auto highOnly = [&](std::size_t) { return static_cast<std::uint32_t>(random() % 7) << 24; };
   auto lowOnly = [&](std::size_t) { return 0x12345600u + random() % 256; };
+  auto lowTwo = [&](std::size_t) { return static_cast<std::uint32_t>(random() % 65536); };
   auto ascending = [](std::size_t i) { return static_cast<std::uint32_t>(i + 1); };
   auto descending = [](std::size_t i) { return static_cast<std::uint32_t>(100000 - i); };
   auto ascendingRepeats = [](std::size_t i) { return static_cast<std::uint32_t>(i / 3); };
@@ -74,6 +75,7 @@ TEST(HeaderOrder, KeepsWhatAStableSortKeeps) {
       {"few numbers", entries(3000, few)},
       {"high bytes only", entries(3000, highOnly)},
       {"low byte only", entries(3000, lowOnly)},
+      {"low two bytes", entries(100000, lowTwo)},
       {"ascending", entries(5000, ascending)},
       {"descending", entries(5000, descending)},
       {"ascending with repeats", entries(5000, ascendingRepeats)},
