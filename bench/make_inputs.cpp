@@ -3,7 +3,9 @@
 //   make_inputs directory PATH COUNT ORDER     COUNT headers of 25 items each, no bodies, numbered
 //       ascending   1 to COUNT in order
 //       random      1 to COUNT shuffled
-//       duplicates  COUNT headers drawing on COUNT/4 numbers, so most numbers come several times
+//       duplicates  COUNT headers shuffled, a third of them repeating the number of another
+//   make_inputs minimal PATH COUNT             COUNT headers of 17 bytes, numbered 1 to COUNT
+//       shuffled: signature, File-number, Header-checksum and terminator only
 // Seeded: the same arguments give the same bytes.
 #include <algorithm>
 #include <array>
@@ -105,10 +107,12 @@ std::vector<std::uint32_t> fileNumbers(std::uint32_t count, std::string_view ord
                                        Random& random) {
   std::vector<std::uint32_t> numbers(count);
   if (order == "duplicates") {
-    std::uint32_t distinct = std::max<std::uint32_t>(1, count / 4);
-    for (std::uint32_t& number : numbers) {
-      number = random.between(1, distinct);
+    std::uint32_t distinct = std::max<std::uint32_t>(1, count - count / 3);
+    std::iota(numbers.begin(), numbers.begin() + distinct, 1);
+    for (auto repeat = numbers.begin() + distinct; repeat != numbers.end(); ++repeat) {
+      *repeat = random.between(1, distinct);
     }
+    std::shuffle(numbers.begin(), numbers.end(), random.engine());
     return numbers;
   }
   std::iota(numbers.begin(), numbers.end(), 1);
@@ -130,6 +134,14 @@ void writeDirectory(std::FILE* out, std::uint32_t count, std::string_view order)
   Random random(count);
   for (std::uint32_t number : fileNumbers(count, order, random)) {
     put(out, directoryHeader(number, random));
+  }
+}
+
+// The smallest header a cleaning keeps, so that per-header costs outweigh the bytes.
+void writeMinimalDirectory(std::FILE* out, std::uint32_t count) {
+  Random random(count);
+  for (std::uint32_t number : fileNumbers(count, "random", random)) {
+    put(out, header({intItem(0x01, number, 4)}));
   }
 }
 
@@ -180,7 +192,9 @@ void writeBodyFile(std::FILE* out, std::uint32_t mebibytes) {
 }
 
 int usage() {
-  std::fputs("usage: make_inputs body PATH MIB | make_inputs directory PATH COUNT ORDER\n", stderr);
+  std::fputs("usage: make_inputs body PATH MIB | make_inputs directory PATH COUNT ORDER |"
+             " make_inputs minimal PATH COUNT\n",
+             stderr);
   return 1;
 }
 
@@ -188,7 +202,8 @@ int usage() {
 
 int main(int argc, char** argv) {
   std::string_view kind = argc > 1 ? argv[1] : "";
-  if (!((kind == "body" && argc == 4) || (kind == "directory" && argc == 5))) {
+  if (!((kind == "body" && argc == 4) || (kind == "minimal" && argc == 4) ||
+        (kind == "directory" && argc == 5))) {
     return usage();
   }
   std::FILE* out = std::fopen(argv[2], "wb");
@@ -199,6 +214,8 @@ int main(int argc, char** argv) {
   auto count = static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10));
   if (kind == "body") {
     writeBodyFile(out, count);
+  } else if (kind == "minimal") {
+    writeMinimalDirectory(out, count);
   } else {
     writeDirectory(out, count, argv[4]);
   }

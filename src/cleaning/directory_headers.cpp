@@ -1,22 +1,11 @@
 #include "cleaning/directory_headers.h"
 
-#include <algorithm>
+#include "cleaning/header_order.h"
 
 #include "files/block_output.h"
 
 void DirectoryHeaders::keepLastOfEachNumber() {
-  // A later header lies further on in the store, so within one number the largest offset comes
-  // first and is the one that unique keeps.
-  std::sort(entries.begin(), entries.end(), [](const DirEntry& left, const DirEntry& right) {
-    if (left.fileNumber != right.fileNumber) {
-      return left.fileNumber < right.fileNumber;
-    }
-    return left.offset > right.offset;
-  });
-  auto sameNumber = [](const DirEntry& left, const DirEntry& right) {
-    return left.fileNumber == right.fileNumber;
-  };
-  entries.erase(std::unique(entries.begin(), entries.end(), sameNumber), entries.end());
+  orderByNumberKeepingLast(entries);
 }
 
 bool DirectoryHeaders::writeTo(ByteSink& out) const {

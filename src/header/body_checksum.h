@@ -11,6 +11,13 @@ struct ExpectedBodySum {
   bool matches(std::uint16_t bodySum) const { return seen && value == bodySum; }
 };
 
-// Adds every byte to bodySum as it stands, then clears bit 7 when strip is set. The body checksum
-// is the 16-bit sum of the body's bytes, wrapping.
+// The body checksum is the 16-bit sum of the body's bytes as they stand in the file, wrapping.
+// Under -7 the bytes shown or copied have bit 7 cleared; both are taken in one pass over the
+// block, 16 bytes at a time where the processor has SSE2, so that each byte is loaded once.
+
+// Adds every byte of block to bodySum, then clears bit 7 in place when strip is set.
 void sumAndStrip(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip);
+
+// The portable twins, always built, so that the vector paths can be tested against them.
+std::uint16_t sumBytesScalar(std::span<const unsigned char> block, std::uint16_t sum);
+std::uint16_t sumAndStripScalar(std::span<unsigned char> block, std::uint16_t sum);

@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
+#include "text/local_time_cache.h"
+
 std::tm localTimeOf(std::uint32_t seconds) {
-  std::time_t moment = static_cast<std::time_t>(seconds);
-  std::tm broken{};
-  localtime_r(&moment, &broken);
-  return broken;
+  // The time zone is read once per run, so one cache serves the whole run.
+  static LocalTimeCache cache;
+  return cache.convert(seconds);
 }
 
 TimeText timeText(std::uint32_t seconds) {

@@ -1,0 +1,63 @@
+#include "text/local_time_cache.h"
+
+namespace {
+
+constexpr std::uint32_t SECONDS_PER_HOUR = 3600;
+
+// What the library gives; false when it cannot convert.
+bool libraryLocalTime(std::int64_t seconds, std::tm& broken) {
+  std::time_t moment = static_cast<std::time_t>(seconds);
+  broken = {};
+  return localtime_r(&moment, &broken) != nullptr;
+}
+
+int secondOfDay(const std::tm& broken) {
+  return broken.tm_hour * 3600 + broken.tm_min * 60 + broken.tm_sec;
+}
+
+} // namespace
+
+void LocalTimeCache::forgetOtherZone() {
+  if (tzname[0] != standardName_ || tzname[1] != daylightName_ || timezone != standardOffset_) {
+    hours_.fill({});
+    standardName_ = tzname[0];
+    daylightName_ = tzname[1];
+    standardOffset_ = timezone;
+  }
+}
+
+const LocalTimeCache::Hour& LocalTimeCache::hourOf(std::uint32_t seconds) {
+  std::uint32_t hour = seconds / SECONDS_PER_HOUR;
+  Hour& entry = hours_[hour % hours_.size()];
+  if (entry.hourPlusOne == hour + 1) {
+    return entry;
+  }
+  std::int64_t first = static_cast<std::int64_t>(hour) * SECONDS_PER_HOUR;
+  std::tm last{};
+  bool converted =
+      libraryLocalTime(first, entry.first) && libraryLocalTime(first + SECONDS_PER_HOUR - 1, last);
+  entry.hourPlusOne = hour + 1;
+  // The same offset at both ends and 3599 seconds between them on the clock: no change of offset,
+  // no leap second and no local midnight within the hour.
+  entry.uniform = converted &&
+                  secondOfDay(last) - secondOfDay(entry.first) == SECONDS_PER_HOUR - 1 &&
+                  entry.first.tm_isdst == last.tm_isdst &&
+                  entry.first.tm_gmtoff == last.tm_gmtoff && entry.first.tm_zone == last.tm_zone;
+  return entry;
+}
+
+std::tm LocalTimeCache::convert(std::uint32_t seconds) {
+  forgetOtherZone();
+  const Hour& hour = hourOf(seconds);
+  std::tm broken{};
+  if (!hour.uniform) {
+    libraryLocalTime(seconds, broken);
+    return broken;
+  }
+  broken = hour.first;
+  int sinceHour = broken.tm_min * 60 + broken.tm_sec + static_cast<int>(seconds % SECONDS_PER_HOUR);
+  broken.tm_hour += sinceHour / 3600;
+  broken.tm_min = sinceHour / 60 % 60;
+  broken.tm_sec = sinceHour % 60;
+  return broken;
+}

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "text/local_time_cache.h"
+
+namespace {
+
+std::string described(const std::tm& broken) {
+  return testing::PrintToString(std::vector<long>{
+             broken.tm_year, broken.tm_mon, broken.tm_mday, broken.tm_hour, broken.tm_min,
+             broken.tm_sec, broken.tm_wday, broken.tm_yday, broken.tm_isdst, broken.tm_gmtoff}) +
+         " " + (broken.tm_zone != nullptr ? broken.tm_zone : "(no zone)");
+}
+
+bool same(const std::tm& left, const std::tm& right) {
+  return left.tm_year == right.tm_year && left.tm_mon == right.tm_mon &&
+         left.tm_mday == right.tm_mday && left.tm_hour == right.tm_hour &&
+         left.tm_min == right.tm_min && left.tm_sec == right.tm_sec &&
+         left.tm_wday == right.tm_wday && left.tm_yday == right.tm_yday &&
+         left.tm_isdst == right.tm_isdst && left.tm_gmtoff == right.tm_gmtoff &&
+         (left.tm_zone == right.tm_zone || (left.tm_zone != nullptr && right.tm_zone != nullptr &&
+                                            std::strcmp(left.tm_zone, right.tm_zone) == 0));
+}
+
+// Times to convert in one zone: spread over the whole unsigned 32-bit range, the first and
+// last seconds of every hour and one inside it over two years with daylight-saving changes
+// (2021 and 2022) and over 1970 to 1972, where many zones changed their rules, and the ends of
+// the range. In that order, so that the cache is both filled and hit.
+std::vector<std::uint32_t> timesToTry() {
+  std::mt19937 random(16);
+  std::vector<std::uint32_t> times = {0, 1, 3599, 3600, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
+  for (int i = 0; i < 20000; ++i) {
+    times.push_back(static_cast<std::uint32_t>(random()));
+  }
+  for (auto [from, to] : {std::pair{0u, 94694400u}, std::pair{1609459200u, 1672531200u}}) {
+    for (std::uint32_t hour = from; hour < to; hour += 3600) {
+      times.insert(times.end(),
+                   {hour, hour + 3599, hour + 1 + static_cast<std::uint32_t>(random() % 3598)});
+    }
+  }
+  return times;
+}
+
+// Zones with whole, half-hour and 45-minute offsets, daylight saving north and south, a
+// half-hour daylight-saving shift, a leap-second zone and rules given as TZ strings.
+TEST(LocalTimeCache, GivesWhatLocaltimeGivesInEveryZone) {
+  const char* zones[] = {"UTC",
+                         "Europe/London",
+                         "America/New_York",
+                         "Asia/Kolkata",
+                         "Asia/Kathmandu",
+                         "Australia/Adelaide",
+                         "Australia/Lord_Howe",
+                         "Pacific/Chatham",
+                         "America/St_Johns",
+                         "Pacific/Kiritimati",
+                         "Africa/Casablanca",
+                         "right/Europe/Berlin",
+                         "EST5EDT,M3.2.0,M11.1.0",
+                         "<+0545>-5:45",
+                         "XST3:15XDT,J60/1:30,J300/2"};
+  const std::vector<std::uint32_t> times = timesToTry();
+  const char* previous = std::getenv("TZ");
+  std::string saved = previous != nullptr ? previous : "";
+  for (const char* zone : zones) {
+    setenv("TZ", zone, 1);
+    tzset();
+    auto cache = std::make_unique<LocalTimeCache>();
+    std::size_t mismatches = 0;
+    for (std::uint32_t seconds : times) {
+      std::time_t moment = seconds;
+      std::tm expected{};
+      ASSERT_NE(localtime_r(&moment, &expected), nullptr);
+      std::tm got = cache->convert(seconds);
+      if (!same(got, expected) && ++mismatches <= 3) {
+        ADD_FAILURE() << zone << " at " << seconds << ": " << described(got) << ", localtime_r "
+                      << described(expected);
+      }
+    }
+    EXPECT_EQ(mismatches, 0u) << zone;
+  }
+  if (previous != nullptr) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+}
+
+// A zone set within the run is seen at once, not after its cached hours.
+TEST(LocalTimeCache, FollowsANewZone) {
+  LocalTimeCache cache;
+  setenv("TZ", "UTC", 1);
+  tzset();
+  EXPECT_EQ(cache.convert(662688000).tm_hour, 0);
+  setenv("TZ", "EST5", 1);
+  tzset();
+  EXPECT_EQ(cache.convert(662688000).tm_hour, 19);
+  unsetenv("TZ");
+  tzset();
+}
+
+} // namespace
