@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <sys/stat.h>
 
 #include "cleaning/clean_directory.h"
@@ -9,10 +10,12 @@
 
 namespace {
 
-// The size of a regular file, else 0.
+// The size of a regular file, else 0; also 0 for one larger than memory can hold on a 32-bit
+// machine, which then runs out of memory as it is collected instead of reserving a cut size.
 std::size_t sizeOf(std::FILE* stream) {
   struct stat status {};
-  if (fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode) ||
+      static_cast<std::uintmax_t>(status.st_size) > SIZE_MAX) {
     return 0;
   }
   return static_cast<std::size_t>(status.st_size);

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+// Header times run to 2106; a 32-bit time_t would turn those past 2038 into 1901.
+static_assert(sizeof(std::time_t) >= 8, "build with _TIME_BITS=64 for a 64-bit time_t");
+
 std::tm localTimeOf(std::uint32_t seconds) {
   std::time_t moment = static_cast<std::time_t>(seconds);
   std::tm broken{};

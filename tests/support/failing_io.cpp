@@ -4,6 +4,12 @@
 //   VEK_FAIL_PATH   fnmatch pattern for the file's full path (for rename: the new name's)
 //   VEK_FAIL_AFTER  bytes that reads or writes of matching files pass before the failure
 //   VEK_FAIL_ERRNO  the error number the failing call sets (default EIO)
+
+// Each call is defined under its own symbol, pwrite and pwrite64 apart: with 64-bit offsets asked
+// for, a 32-bit system's <unistd.h> would name pwrite pwrite64 and so define that one twice.
+#undef _FILE_OFFSET_BITS
+#undef _TIME_BITS
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>

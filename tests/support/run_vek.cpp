@@ -12,6 +12,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "support/emulator_command.h"
+
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
@@ -86,10 +88,11 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
       options.standardOutput.empty() ? streams.file("stdout") : options.standardOutput;
   fs::path errPath = streams.file("stderr");
 
+  std::vector<std::string> copies(std::begin(VEK_EMULATOR_COMMAND),
+                                  std::end(VEK_EMULATOR_COMMAND) - 1);
+  copies.push_back(VEK_BINARY);
+  copies.insert(copies.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
-  std::string program = VEK_BINARY;
-  argv.push_back(program.data());
-  std::vector<std::string> copies = arguments;
   for (std::string& argument : copies) {
     argv.push_back(argument.data());
   }
@@ -125,7 +128,12 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
     }
     if (options.ioFailure) {
       const IoFailure& failure = *options.ioFailure;
-      setenv("LD_PRELOAD", VEK_FAILING_IO_LIBRARY, 1);
+      if (runsEmulated()) {
+        // For the emulated vek alone: the emulator's own loader cannot load a foreign library.
+        setenv("QEMU_SET_ENV", "LD_PRELOAD=" VEK_FAILING_IO_LIBRARY, 1);
+      } else {
+        setenv("LD_PRELOAD", VEK_FAILING_IO_LIBRARY, 1);
+      }
       // The sanitizers' runtime must otherwise be the first library loaded.
       setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
       setenv("VEK_FAIL_CALL", failure.call.c_str(), 1);
@@ -133,7 +141,7 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
       setenv("VEK_FAIL_AFTER", std::to_string(failure.after).c_str(), 1);
       setenv("VEK_FAIL_ERRNO", std::to_string(failure.error).c_str(), 1);
     }
-    execv(program.c_str(), argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
   if (options.killAfter) {
@@ -150,6 +158,8 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
   run.err = readText(errPath);
   return run;
 }
+
+bool runsEmulated() { return VEK_EMULATOR_COMMAND[0] != nullptr; }
 
 std::string usageText() {
   return "Usage: vek [-s] [-h] [-7] <inputfile> [<outputfile>]\n"
