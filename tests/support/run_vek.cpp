@@ -159,7 +159,9 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
   return run;
 }
 
-bool runsEmulated() { return VEK_EMULATOR_COMMAND[0] != nullptr; }
+bool runsEmulated() {
+  return VEK_EMULATOR_COMMAND[0] != nullptr;
+}
 
 std::string usageText() {
   return "Usage: vek [-s] [-h] [-7] <inputfile> [<outputfile>]\n"
