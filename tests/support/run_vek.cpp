@@ -88,12 +88,12 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
       options.standardOutput.empty() ? streams.file("stdout") : options.standardOutput;
   fs::path errPath = streams.file("stderr");
 
-  std::vector<std::string> copies(std::begin(VEK_EMULATOR_COMMAND),
-                                  std::end(VEK_EMULATOR_COMMAND) - 1);
-  copies.push_back(VEK_BINARY);
-  copies.insert(copies.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> command(std::begin(VEK_EMULATOR_COMMAND),
+                                   std::end(VEK_EMULATOR_COMMAND) - 1);
+  command.push_back(VEK_BINARY);
+  command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
-  for (std::string& argument : copies) {
+  for (std::string& argument : command) {
     argv.push_back(argument.data());
   }
   argv.push_back(nullptr);
@@ -129,7 +129,8 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
     if (options.ioFailure) {
       const IoFailure& failure = *options.ioFailure;
       if (runsEmulated()) {
-        // For the emulated vek alone: the emulator's own loader cannot load a foreign library.
+        // LD_PRELOAD would go to the emulator itself, which cannot load a foreign library;
+        // qemu hands QEMU_SET_ENV's variables to the emulated vek alone.
         setenv("QEMU_SET_ENV", "LD_PRELOAD=" VEK_FAILING_IO_LIBRARY, 1);
       } else {
         setenv("LD_PRELOAD", VEK_FAILING_IO_LIBRARY, 1);
