@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -10,6 +11,14 @@
 #include "files/replace_file.h"
 
 namespace {
+
+// The size to reserve for a regular file's headers; 0 for one larger than memory can hold on a
+// 32-bit machine, which then runs out of memory as it is collected instead of reserving a cut size.
+std::size_t reservationFor(const struct stat& file) {
+  return static_cast<std::uintmax_t>(file.st_size) > SIZE_MAX
+             ? 0
+             : static_cast<std::size_t>(file.st_size);
+}
 
 bool isSameInode(const struct stat& one, const struct stat& other) {
   return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
@@ -73,7 +82,7 @@ int cleanDirectory(const char* directoryName) {
   }
   ByteReader input(inputFile);
   DirectoryCollection collection =
-      collectDirectory(input, directoryName, console, static_cast<std::size_t>(read.st_size));
+      collectDirectory(input, directoryName, console, reservationFor(read));
   if (collection.status != STATUS_OK) {
     return collection.status;
   }

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Bodies and directory files may be larger than 2 GiB, also on a 32-bit machine.
+static_assert(sizeof(off_t) >= 8, "build with _FILE_OFFSET_BITS=64 for a 64-bit off_t");
+
 void InputFile::close() {
   if (descriptor_ >= 0) {
     ::close(descriptor_);

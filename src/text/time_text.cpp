@@ -4,6 +4,9 @@
 
 #include "text/local_time_cache.h"
 
+// Header times run to 2106; a 32-bit time_t would turn those past 2038 into 1901.
+static_assert(sizeof(std::time_t) >= 8, "build with _TIME_BITS=64 for a 64-bit time_t");
+
 std::tm localTimeOf(std::uint32_t seconds) {
   // The time zone is read once per run, so one cache serves the whole run.
   static LocalTimeCache cache;

@@ -87,6 +87,9 @@ TEST(Cleaning, RunningOutOfMemoryLeavesTheFileAsItWas) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than any useful limit";
 #endif
+  if (runsEmulated()) {
+    GTEST_SKIP() << "the limit would bind the emulator, which needs more address space than vek";
+  }
   const long limit = 16L << 20;
   Bytes block = descending(1000);
   Bytes directory;

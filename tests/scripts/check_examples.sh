@@ -36,8 +36,8 @@ checkDocument() {
   mkdir -p "$examples" "$work/build" "$work/bin"
   cp -R "$sourceDir/examples" "$work/examples"
   # The README runs the build's ./build/vek, the manual an installed vek.
-  ln -s "$built" "$work/build/vek"
-  ln -s "$built" "$work/bin/vek"
+  vekCommand "$built" "$work/build/vek"
+  vekCommand "$built" "$work/bin/vek"
   extractExamples "$examples"
   local count
   count=$(cat "$examples/count")

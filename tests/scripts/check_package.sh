@@ -20,6 +20,10 @@ packages=("$scratch"/package/vek_*.deb)
 package=${packages[0]}
 
 [[ $(dpkg-deb -f "$package" Package) == vek ]] || fail "the package is not named vek"
+# A build for another machine names that machine, not the one it was built on.
+architecture=${VEK_PACKAGE_ARCHITECTURE:-$(dpkg --print-architecture)}
+[[ $(dpkg-deb -f "$package" Architecture) == "$architecture" ]] ||
+  fail "the package is for $(dpkg-deb -f "$package" Architecture), not $architecture"
 if command -v dpkg-shlibdeps >/dev/null; then
   dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "the package does not depend on libc6"
 fi

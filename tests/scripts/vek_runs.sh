@@ -1,5 +1,19 @@
 # shellcheck shell=bash
-# Sourced by the install and package checks: an installed vek must answer as the built one.
+# Sourced by the install, package and example checks: an installed vek must answer as the built one.
+
+# A vek built for another machine runs through the emulator that VEK_EMULATOR names, its words
+# joined by spaces; empty on the build machine.
+read -ra emulator <<<"${VEK_EMULATOR:-}"
+
+# vekCommand <built vek> <path>: a command at path that runs the built vek.
+vekCommand() {
+  if ((${#emulator[@]} > 0)); then
+    printf '#!/bin/sh\nexec %s %s "$@"\n' "${emulator[*]}" "$1" >"$2"
+    chmod +x "$2"
+  else
+    ln -s "$1" "$2"
+  fi
+}
 
 fail() {
   echo "$*" >&2
@@ -12,7 +26,7 @@ runCapturing() {
   local work=$1
   shift
   status=0
-  "$@" >"$work/out" 2>"$work/err" </dev/null || status=$?
+  "${emulator[@]}" "$@" >"$work/out" 2>"$work/err" </dev/null || status=$?
 }
 
 # checkVekRuns <installed vek> <built vek> <sample file> <scratch folder>

@@ -9,6 +9,12 @@
 //   VEK_PAUSE_PATH    fnmatch pattern for the file's full path, as above
 //   VEK_PAUSE_MARKER  a file that is created when the call is reached; the call goes on once the
 //                     test has removed it
+
+// Each call is defined under its own symbol, pwrite and pwrite64 apart: with 64-bit offsets asked
+// for, a 32-bit system's <unistd.h> would name pwrite pwrite64 and so define that one twice.
+#undef _FILE_OFFSET_BITS
+#undef _TIME_BITS
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>

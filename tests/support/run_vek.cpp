@@ -15,6 +15,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "support/emulator_command.h"
+
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
@@ -105,7 +107,13 @@ std::string readTerminal(int master) {
 }
 
 void preload(const RunOptions& options, const fs::path& pauseMarker) {
-  setenv("LD_PRELOAD", VEK_FAILING_IO_LIBRARY, 1);
+  if (runsEmulated()) {
+    // LD_PRELOAD would go to the emulator itself, which cannot load a foreign library; qemu
+    // hands QEMU_SET_ENV's variables to the emulated vek alone.
+    setenv("QEMU_SET_ENV", "LD_PRELOAD=" VEK_FAILING_IO_LIBRARY, 1);
+  } else {
+    setenv("LD_PRELOAD", VEK_FAILING_IO_LIBRARY, 1);
+  }
   // The sanitizers' runtime must otherwise be the first library loaded.
   setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
   if (options.ioFailure) {
@@ -181,11 +189,12 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
     throw std::runtime_error("pipe failed");
   }
 
+  std::vector<std::string> command(std::begin(VEK_EMULATOR_COMMAND),
+                                   std::end(VEK_EMULATOR_COMMAND) - 1);
+  command.push_back(VEK_BINARY);
+  command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
-  std::string program = VEK_BINARY;
-  argv.push_back(program.data());
-  std::vector<std::string> copies = arguments;
-  for (std::string& argument : copies) {
+  for (std::string& argument : command) {
     argv.push_back(argument.data());
   }
   argv.push_back(nullptr);
@@ -267,7 +276,7 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
     if (options.runAs) {
       switchUser(*options.runAs);
     }
-    execv(program.c_str(), argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
   if (options.whileRunning) {
@@ -310,6 +319,10 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
   }
   run.err = readText(errPath);
   return run;
+}
+
+bool runsEmulated() {
+  return VEK_EMULATOR_COMMAND[0] != nullptr;
 }
 
 std::string usageText() {

@@ -108,5 +108,8 @@ struct RunOptions {
 // Runs the built vek with the arguments and waits for it.
 VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& options = {});
 
+// Whether vek runs through an emulator, as a build for another machine does.
+bool runsEmulated();
+
 // The usage text, as vek writes it to standard error.
 std::string usageText();
