@@ -42,7 +42,9 @@ std::string temporaryName() {
 }
 
 int failWith(std::FILE* err, const std::string& name, int status) {
-  reportError(err, name.c_str());
+  if (err != nullptr) {
+    reportError(err, name.c_str());
+  }
   return status;
 }
 

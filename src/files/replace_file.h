@@ -47,8 +47,8 @@ public:
   // Syncs and closes the temporary file, lets beforeRename (when given) refuse with a status after
   // its own message, renames the file over the name and syncs the folder. Returns STATUS_OK, the
   // status of beforeRename, or STATUS_WRITE_FAILED after "name: reason" on err (the folder's name
-  // when only its sync failed: the file then already holds its new bytes). Whatever fails, no
-  // temporary file is left.
+  // when only its sync failed: the file then already holds its new bytes; with err null, no
+  // message and errno telling why). Whatever fails, no temporary file is left.
   int commit(std::FILE* err, const std::function<int()>& beforeRename = nullptr);
 
 private:

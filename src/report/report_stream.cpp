@@ -14,18 +14,21 @@ int copyToOutput(ByteReader& input, const char* inputName, const char* outputNam
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
   BodyCopy copy = copyBody(input, *output, outputName, strip, console.err);
+  // A body cut short by a read error is not kept: the output goes unclosed, and so is removed.
+  if (input.failed()) {
+    checkBodySum(console, input, inputName, copy.bodySum, expected);
+    return STATUS_READ_FAILED;
+  }
   bool failed = copy.writeFailed;
-  // After a failed write the close has nothing more to say.
-  if (!output->close() && !failed) {
+  // After a failed write the output is not kept, and its close has nothing more to say.
+  if (!failed && !output->close()) {
     reportError(console.err, outputName);
     failed = true;
   }
   if (failed) {
     warnWriteError(console.err, outputName);
   }
-  if (!checkBodySum(console, input, inputName, copy.bodySum, expected)) {
-    return STATUS_READ_FAILED;
-  }
+  checkBodySum(console, input, inputName, copy.bodySum, expected);
   return failed ? STATUS_WRITE_FAILED : STATUS_OK;
 }
 

@@ -15,7 +15,9 @@ struct ReportSwitches {
 };
 
 // Opens the output of a copy, or reports why it cannot on err and returns null. The report calls
-// it only after the header lines, so an input without a header never creates the output.
+// it only after the header lines, so an input without a header never creates the output. The
+// copy is kept only when the output is closed: one destroyed unclosed (after a failed read or
+// write) should leave the name as it was.
 using OutputOpener = std::function<std::unique_ptr<ByteSink>(const char* outputName)>;
 
 // The whole report on an input that is already open: the signature, the header lines, then the

@@ -1,5 +1,5 @@
-// -a and -c stopped by SIGINT, SIGTERM or SIGHUP: the target as it was, nothing beside it, and a
-// death by the signal itself.
+// The copy, -a and -c stopped by SIGINT, SIGTERM or SIGHUP: the target as it was, nothing beside
+// it, and a death by the signal itself.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -43,7 +43,9 @@ TEST(InterruptedWrites, ASignalWhileTheNewFileIsMadeRemovesIt) {
     std::vector<std::string> arguments;
     std::string target;
   };
-  const Mode modes[] = {{{"-a", "data", "out.pfh"}, "out.pfh"}, {{"-c", "dir"}, "dir"}};
+  const Mode modes[] = {{{"-s", "body.pfh", "out.pfh"}, "out.pfh"},
+                        {{"-a", "data", "out.pfh"}, "out.pfh"},
+                        {{"-c", "dir"}, "dir"}};
   // The first write of the new file, its sync, its close.
   const std::string moments[] = {"write", "fsync", "close"};
   const int signals[] = {SIGTERM, SIGHUP, SIGINT};
@@ -52,6 +54,7 @@ TEST(InterruptedWrites, ASignalWhileTheNewFileIsMadeRemovesIt) {
       for (int signal : signals) {
         TempDir dir;
         dir.write("data", Bytes(3 << 20, 'd'));
+        dir.write("body.pfh", concat({header({}), Bytes(3 << 20, 'b')})); // no item is shown
         dir.write("out.pfh", OLDER_FILE);
         dir.write("dir", descendingDirectory(20000));
         Names before = fileNamesIn(dir.path());

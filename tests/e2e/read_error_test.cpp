@@ -80,6 +80,8 @@ TEST(ReadErrors, TheReportStopsWhereTheReadFailsAndSaysSo) {
 
     TempDir dir;
     dir.write(MEMORY_INPUT_NAME, file);
+    const Bytes older = bytesOf("an older file\n");
+    dir.write(MEMORY_OUTPUT_NAME, older);
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
              {"-s", MEMORY_INPUT_NAME}, {"-s", MEMORY_INPUT_NAME, MEMORY_OUTPUT_NAME}}) {
       VekRun run = runVek(arguments, {.workingDirectory = dir.path(),
@@ -88,7 +90,11 @@ TEST(ReadErrors, TheReportStopsWhereTheReadFailsAndSaysSo) {
       EXPECT_EQ(run.out, arguments.size() == 2 ? shown : header) << point.where;
       EXPECT_EQ(run.err, FAILED) << point.where;
     }
-    EXPECT_EQ(fs::exists(dir.file(MEMORY_OUTPUT_NAME)), inBody) << point.where;
+    // A copy cut short by a read error is not kept: the output holds what it held.
+    EXPECT_EQ(readFile(dir.file(MEMORY_OUTPUT_NAME)), older) << point.where;
+    EXPECT_EQ(fileNamesIn(dir.path()),
+              (std::vector<std::string>{MEMORY_INPUT_NAME, MEMORY_OUTPUT_NAME}))
+        << point.where;
   }
 }
 

@@ -30,8 +30,7 @@ Bytes directoryFrom(std::uint32_t first, int step) {
 struct Mode {
   std::string what;
   std::vector<std::string> arguments;
-  std::string target;  // the file that is written
-  bool replaced;       // written through a temporary file, so kept as it was on failure
+  std::string target;  // the file that is written, through a temporary file beside it
   std::string out;     // on standard output
   std::string warning; // after the error report
 };
@@ -49,25 +48,27 @@ void fill(const TempDir& dir) {
 }
 
 const Mode MODES[] = {
-    {"copy",
+    {"copy into an existing file",
+     {"-s", "f.pfh", "out.pfh"},
+     "out.pfh",
+     "Title: T\n",
+     "Warning: write error in out.pfh (disk full?)\n"},
+    {"copy into a new file",
      {"-s", "f.pfh", "body"},
      "body",
-     false,
      "Title: T\n",
      "Warning: write error in body (disk full?)\n"},
     {"-a into an existing file",
      {"-a", "data", "out.pfh"},
      "out.pfh",
-     true,
      NINE_PROMPTS,
      "Warning: write error in out.pfh (disk full?)\n"},
     {"-a into a new file",
      {"-a", "data", "new.pfh"},
      "new.pfh",
-     true,
      NINE_PROMPTS,
      "Warning: write error in new.pfh (disk full?)\n"},
-    {"-c", {"-c", "dir"}, "dir", true, "", ""},
+    {"-c", {"-c", "dir"}, "dir", "", ""},
 };
 
 TEST(WriteFailures, EveryFailureGivesStatusSixWithItsReasonAndLosesNothing) {
@@ -82,16 +83,11 @@ TEST(WriteFailures, EveryFailureGivesStatusSixWithItsReasonAndLosesNothing) {
   };
   for (const Mode& mode : MODES) {
     for (const Failure& failure : failures) {
-      // The copy is written straight into its file, with no sync and no rename.
-      if (!mode.replaced && (failure.call == "fsync" || failure.call == "rename")) {
-        continue;
-      }
       TempDir dir;
       fill(dir);
       Names before = fileNamesIn(dir.path());
       Bytes old = fs::exists(dir.file(mode.target)) ? readFile(dir.file(mode.target)) : Bytes();
-      std::string pattern =
-          failure.call == "rename" || !mode.replaced ? "*/" + mode.target : "*/.vek-*";
+      std::string pattern = failure.call == "rename" ? "*/" + mode.target : "*/.vek-*";
       VekRun run =
           runVek(mode.arguments,
                  {.workingDirectory = dir.path(),
@@ -103,11 +99,9 @@ TEST(WriteFailures, EveryFailureGivesStatusSixWithItsReasonAndLosesNothing) {
       EXPECT_EQ(run.out, mode.out) << where;
       EXPECT_EQ(run.err, mode.target + ": " + std::strerror(failure.error) + "\n" + mode.warning)
           << where;
-      if (mode.replaced) {
-        EXPECT_EQ(fileNamesIn(dir.path()), before) << where;
-        if (!old.empty()) {
-          EXPECT_TRUE(readFile(dir.file(mode.target)) == old) << where;
-        }
+      EXPECT_EQ(fileNamesIn(dir.path()), before) << where;
+      if (!old.empty()) {
+        EXPECT_TRUE(readFile(dir.file(mode.target)) == old) << where;
       }
     }
   }
@@ -136,9 +130,7 @@ TEST(WriteFailures, AFileSizeLimitIsAFailedWriteAndNoSignal) {
     EXPECT_EQ(run.status, 6) << mode.what;
     EXPECT_EQ(run.err, mode.target + ": " + std::strerror(EFBIG) + "\n" + mode.warning)
         << mode.what;
-    if (mode.replaced) {
-      EXPECT_EQ(fileNamesIn(dir.path()), before) << mode.what;
-    }
+    EXPECT_EQ(fileNamesIn(dir.path()), before) << mode.what;
   }
 }
 
