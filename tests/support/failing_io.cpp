@@ -133,6 +133,17 @@ ssize_t counted(int descriptor, const char* call, std::size_t count, Transfer tr
   return moved;
 }
 
+// fsync and fdatasync alike: both are "fsync" to a test.
+int synced(int descriptor, int (*next)(int)) {
+  std::string path = pathIfWatched("fsync", descriptor);
+  pauseIfAsked("fsync", path);
+  if (matches("fsync", path)) {
+    errno = failure().error;
+    return -1;
+  }
+  return next(descriptor);
+}
+
 } // namespace
 
 extern "C" {
@@ -163,24 +174,12 @@ ssize_t pwrite64(int descriptor, const void* buffer, std::size_t count, off64_t 
 
 int fsync(int descriptor) {
   static auto next = real<int (*)(int)>("fsync");
-  std::string path = pathIfWatched("fsync", descriptor);
-  pauseIfAsked("fsync", path);
-  if (matches("fsync", path)) {
-    errno = failure().error;
-    return -1;
-  }
-  return next(descriptor);
+  return synced(descriptor, next);
 }
 
 int fdatasync(int descriptor) {
   static auto next = real<int (*)(int)>("fdatasync");
-  std::string path = pathIfWatched("fsync", descriptor);
-  pauseIfAsked("fsync", path);
-  if (matches("fsync", path)) {
-    errno = failure().error;
-    return -1;
-  }
-  return next(descriptor);
+  return synced(descriptor, next);
 }
 
 // Closes the file, as a close that reports a late write error still does.
