@@ -36,7 +36,7 @@ Failure& failure() {
     made.call = call != nullptr ? call : "";
     made.pattern = pattern != nullptr ? pattern : "";
     made.after = after != nullptr ? std::strtoull(after, nullptr, 10) : 0;
-    made.error = error != nullptr ? std::atoi(error) : EIO;
+    made.error = error != nullptr ? static_cast<int>(std::strtol(error, nullptr, 10)) : EIO;
     return made;
   }();
   return setting;
@@ -71,8 +71,8 @@ ssize_t allowance(std::size_t count) {
   return static_cast<ssize_t>(count < left ? count : left);
 }
 
-template <typename Transfer> ssize_t counted(int descriptor, const char* call, std::size_t count,
-                                             Transfer transfer) {
+template <typename Transfer>
+ssize_t counted(int descriptor, const char* call, std::size_t count, Transfer transfer) {
   if (!matches(call, pathOf(descriptor))) {
     return transfer(count);
   }
@@ -150,7 +150,7 @@ int renameat(int oldFolder, const char* oldName, int newFolder, const char* newN
   std::string target = newName;
   if (newName[0] != '/') {
     char here[PATH_MAX];
-    std::string folder = newFolder != AT_FDCWD                 ? pathOf(newFolder)
+    std::string folder = newFolder != AT_FDCWD                  ? pathOf(newFolder)
                          : getcwd(here, sizeof here) != nullptr ? std::string(here)
                                                                 : std::string();
     target = folder + "/" + newName;
