@@ -9,7 +9,7 @@ cpack=$1 build=$2 built=$3 sourceDir=$4 version=$5
 source "$(dirname "$0")/vek_runs.sh"
 
 if ! command -v dpkg-deb >/dev/null; then
-  echo "dpkg-deb is not installed; no Debian package can be built"
+  echo "Skipped: dpkg-deb is not installed, so no Debian package can be built"
   exit 77
 fi
 scratch=$(mktemp -d)
