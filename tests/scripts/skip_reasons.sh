@@ -2,7 +2,7 @@
 # Run by ctest after the tests: names each skipped test with the reason it gave, which ctest
 # itself does not show. A GoogleTest skip gives its reason on the line after "...: Skipped";
 # a script test prints "Skipped: <reason>" before it exits with 77.
-# Usage: skip_reasons.sh <ctest's Testing/Temporary/LastTest.log>
+# Usage: skip_reasons.sh <ctest's Testing/Temporary/LastTest.log.tmp>
 set -euo pipefail
 [[ -f $1 ]] || exit 0
 awk '
