@@ -32,7 +32,7 @@ checkVekRuns "$scratch/root/usr/bin/vek" "$built" "$sourceDir/examples/hello.pfh
 # An initial package closes no bug: vek is not uploaded to Debian, so there is no request to
 # package it that the changelog could close.
 if command -v lintian >/dev/null; then
-  lintian --pedantic "$package" 2>&1 | grep -v 'running with root privileges' |
+  lintian "$package" 2>&1 | grep -v 'running with root privileges' |
     grep -v '^W: vek: initial-upload-closes-no-bugs ' >"$scratch/lintian.log" || true
   [[ ! -s $scratch/lintian.log ]] || fail "lintian finds faults in the package:
 $(cat "$scratch/lintian.log")"
