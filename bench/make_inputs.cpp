@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::size_t MIB = 1024 * 1024;
+constexpr std::size_t MIB = std::size_t{1024} * 1024;
 constexpr std::uint32_t BASE_TIME = 1'700'000'000; // late 2023
 
 constexpr std::array<std::string_view, 12> CALLS = {"G0ABC", "W1AW",   "VK2XYZ", "JA1ZZZ",

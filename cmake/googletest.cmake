@@ -1,5 +1,6 @@
 # GoogleTest: the build machine's own, or, for another machine, built here from Debian's sources
-# (the googletest package), so that no GoogleTest library of the target is needed.
+# (the googletest package), so that no GoogleTest library of the target is needed. GTest_FOUND
+# tells the tests whether they can be built.
 if(CMAKE_CROSSCOMPILING)
   set(VEK_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for a cross build")
   if(NOT EXISTS ${VEK_GOOGLETEST_SOURCE}/CMakeLists.txt)
@@ -15,6 +16,7 @@ if(CMAKE_CROSSCOMPILING)
       add_library(GTest::${library} ALIAS ${library})
     endif()
   endforeach()
+  set(GTest_FOUND TRUE)
 else()
-  find_package(GTest REQUIRED)
+  find_package(GTest)
 endif()

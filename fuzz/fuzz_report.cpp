@@ -15,7 +15,7 @@ CopyPlan copyPlanOf(unsigned char choice) {
   unsigned output = choice >> 4; // 0: takes everything, 1: cannot be opened, else fills up
   plan.refused = output == 1;
   if (output >= 2) {
-    plan.capacity = (output - 2) * 16;
+    plan.capacity = std::size_t{output - 2} * 16;
   }
   return plan;
 }

@@ -7,7 +7,7 @@
 namespace {
 // Large enough that a body costs few read calls, small enough to stay in the processor's cache
 // while it is summed and shown.
-constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
+constexpr std::size_t READ_BLOCK_SIZE = std::size_t{64} * 1024;
 } // namespace
 
 ByteReader::ByteReader(ByteSource& source)

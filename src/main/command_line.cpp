@@ -103,6 +103,7 @@ int printUsage() {
       "       cleans <dirfile> (removes duplicate entries & sorts)\n\n",
       "or:    vek -a <inputfile> <outputfile>\n",
       "       adds VEK to file (prompts for header values)\n\n",
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the version is part of the banner
       "VEK utility program " VEK_VERSION "\n",
   };
   for (const char* line : USAGE_LINES) {

@@ -136,7 +136,7 @@ TEST(DirectoryListing, ListsEveryHeaderOfAFileLargerThanOneReadBlock) {
   std::string expected = HEADING;
   // Titles of changing length put the block boundaries inside every part of a header in turn.
   for (std::uint32_t number = 1; number <= 3000; ++number) {
-    std::string title(number % 97, 'a' + number % 26);
+    std::string title(number % 97, static_cast<char>('a' + number % 26));
     Bytes one = uploadedHeader(number, 0x28000000 + number * 60, title);
     headers.insert(headers.end(), one.begin(), one.end());
     char line[256];

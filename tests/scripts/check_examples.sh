@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every example command shown in the README and the manual page and compares
 # what it prints with what the document shows, so the documents cannot drift from the tool.
+# The README's commands run in the source tree and must leave it as they found it; the
+# manual's run in a copy of the installed sample files, as the manual says.
 # A command is a line "$ command" in an indented block; the lines after it, at the same
 # indentation, are its standard output and standard error as shown.
 # Usage: check_examples.sh <built vek> <source folder>
@@ -30,9 +32,15 @@ extractExamples() {
   '
 }
 
-# Runs the examples of one document in order, in one folder laid out as the source tree is.
+# Every file under a folder with a sum of its bytes, one a line.
+treeState() {
+  (cd "$1" && find . -type f -exec md5sum {} + | sort)
+}
+
+# Runs the examples of one document in order, in one folder laid out as the source tree is,
+# from the subfolder given ("." for the top).
 checkDocument() {
-  local name=$1 examples=$scratch/$1 work=$scratch/$1-work
+  local name=$1 folder=$2 examples=$scratch/$1 work=$scratch/$1-work
   mkdir -p "$examples" "$work/build" "$work/bin"
   cp -R "$sourceDir/examples" "$work/examples"
   # The README runs the build's ./build/vek, the manual an installed vek.
@@ -42,10 +50,12 @@ checkDocument() {
   local count
   count=$(cat "$examples/count")
   [ "$count" -gt 0 ] || fail "$name shows no example commands"
+  local treeBefore
+  treeBefore=$(treeState "$work")
   for ((i = 1; i <= count; i++)); do
     # On a terminal, as a user runs it: standard output goes out line by line between the
     # messages, and no line end is turned into a carriage return and a line feed.
-    (cd "$work" && PATH="$work/bin:$PATH" TZ=UTC LC_ALL=C script -qec "stty -onlcr; $(cat "$examples/cmd.$i")" \
+    (cd "$work/$folder" && PATH="$work/bin:$PATH" TZ=UTC LC_ALL=C script -qec "stty -onlcr; $(cat "$examples/cmd.$i")" \
       /dev/null </dev/null >"$examples/actual.$i" 2>&1) || true
     # Trailing line ends do not show in a document, so they do not count.
     if [ "$(cat "$examples/expected.$i")" != "$(cat "$examples/actual.$i")" ]; then
@@ -53,11 +63,17 @@ checkDocument() {
 $(diff "$examples/expected.$i" "$examples/actual.$i")"
     fi
   done
+  if [[ $folder == . && $(treeState "$work") != "$treeBefore" ]]; then
+    fail "$name: the examples leave files behind or change them:
+$(diff <(echo "$treeBefore") <(treeState "$work"))"
+  fi
 }
 
-checkDocument README <"$sourceDir/README.md"
-# The manual's examples are its .EX blocks; written out indented, with the roff escapes they
-# use turned back into the characters they stand for.
+checkDocument README . <"$sourceDir/README.md"
+# The manual's examples are its .EX blocks; written out indented, each line that ends in a
+# backslash joined to the next as roff joins them, with the roff escapes they use turned back
+# into the characters they stand for.
 awk '/^\.EX/ { inside = 1; next } /^\.EE/ { inside = 0; print "."; next }
-     { print (inside ? "    " $0 : ".") }' "$sourceDir/man/vek.1" |
-  sed -e 's/\\-/-/g' -e "s/\\\\(aq/'/g" -e 's/\\e/\\/g' | checkDocument manual
+     inside && /\\$/ { joined = joined substr($0, 1, length($0) - 1); next }
+     { print (inside ? "    " joined $0 : "."); joined = "" }' "$sourceDir/man/vek.1" |
+  sed -e 's/\\-/-/g' -e "s/\\\\(aq/'/g" -e 's/\\e/\\/g' | checkDocument manual examples

@@ -6,7 +6,7 @@ set -euo pipefail
 manual=$1
 
 if ! command -v groff >/dev/null; then
-  echo "groff is not installed; the manual page cannot be checked"
+  echo "Skipped: groff is not installed, so the manual page cannot be checked"
   exit 77
 fi
 warnings=$(groff -man -ww -z "$manual" 2>&1)

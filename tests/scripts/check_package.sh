@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# `cpack -G DEB` builds a package named vek that holds the tool and its manual page, and the
-# tool unpacked from it works. Installing it with dpkg needs root, so that is left to a person.
-# Usage: check_package.sh <cpack> <build folder> <built vek> <source folder>
+# `cpack -G DEB` builds a package named vek that holds the tool, its manual page, the documents
+# Debian asks for, the sample files and the bash completion; the tool unpacked from it works,
+# and lintian, where it is installed, finds no fault in it. Installing it with dpkg needs root,
+# so that is left to a person.
+# Usage: check_package.sh <cpack> <build folder> <built vek> <source folder> <version>
 set -euo pipefail
-cpack=$1 build=$2 built=$3 sourceDir=$4
+cpack=$1 build=$2 built=$3 sourceDir=$4 version=$5
 source "$(dirname "$0")/vek_runs.sh"
 
 if ! command -v dpkg-deb >/dev/null; then
-  echo "dpkg-deb is not installed; no Debian package can be built"
+  echo "Skipped: dpkg-deb is not installed, so no Debian package can be built"
   exit 77
 fi
 scratch=$(mktemp -d)
@@ -28,6 +30,14 @@ if command -v dpkg-shlibdeps >/dev/null; then
   dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "the package does not depend on libc6"
 fi
 dpkg-deb -x "$package" "$scratch/root"
-cmp -s "$sourceDir/man/vek.1" "$scratch/root/usr/share/man/man1/vek.1" ||
-  fail "the package holds no usr/share/man/man1/vek.1"
+checkInstalledFiles "$scratch/root/usr" "$sourceDir" "$version"
 checkVekRuns "$scratch/root/usr/bin/vek" "$built" "$sourceDir/examples/hello.pfh" "$scratch"
+
+# An initial package closes no bug: vek is not uploaded to Debian, so there is no request to
+# package it that the changelog could close.
+if command -v lintian >/dev/null; then
+  lintian "$package" 2>&1 | grep -v 'running with root privileges' |
+    grep -v '^W: vek: initial-upload-closes-no-bugs ' >"$scratch/lintian.log" || true
+  [[ ! -s $scratch/lintian.log ]] || fail "lintian finds faults in the package:
+$(cat "$scratch/lintian.log")"
+fi

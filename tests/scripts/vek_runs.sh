@@ -52,3 +52,44 @@ checkVekRuns() {
   cmp -s "$scratch/installed/out" "$scratch/built/out" ||
     fail "$installed $sample prints another report than $built"
 }
+
+# Bytes 3, 4 to 7 and 8 of a gzip header: flags, time stamp, extra flags.
+gzipHeaderIs() { # file flags time extraFlags
+  [[ $(od -An -tu1 -j3 -N1 "$1" | tr -d ' ') == "$2" &&
+    $(od -An -tu4 -j4 -N4 "$1" | tr -d ' ') == "$3" &&
+    $(od -An -tu1 -j8 -N1 "$1" | tr -d ' ') == "$4" ]]
+}
+
+# checkInstalledFiles <prefix, such as /usr> <source folder> <upstream version>
+# The manual and the changelogs compressed as `gzip -9n` makes them (no name, no time stamp,
+# best compression), the copyright in Debian's format with the licence's own text, the sample
+# files and the bash completion.
+checkInstalledFiles() {
+  local prefix=$1 sourceDir=$2 version=$3 doc=$1/share/doc/vek file
+  for file in "$prefix/share/man/man1/vek.1.gz" "$doc/changelog.gz" "$doc/changelog.Debian.gz"; do
+    [[ -f $file ]] || fail "$file is not installed"
+    gzipHeaderIs "$file" 0 0 2 || fail "$file is not compressed with gzip -9n"
+  done
+  gzip -dc "$prefix/share/man/man1/vek.1.gz" | cmp -s - "$sourceDir/man/vek.1" ||
+    fail "share/man/man1/vek.1.gz does not hold man/vek.1"
+  gzip -dc "$doc/changelog.gz" | cmp -s - "$sourceDir/NEWS" || fail "changelog.gz does not hold NEWS"
+  [[ $(head -n 1 "$sourceDir/NEWS") == "vek $version" ]] ||
+    fail "NEWS does not begin with the entry for vek $version"
+  gzip -dc "$doc/changelog.Debian.gz" | head -n 1 | grep -q "^vek ($version-[0-9]*) " ||
+    fail "changelog.Debian.gz does not begin with an entry for vek $version"
+
+  cmp -s "$doc/copyright" "$sourceDir/packaging/copyright" || fail "$doc/copyright is not installed"
+  head -n 1 "$doc/copyright" | grep -q '^Format: .*copyright-format/1.0/$' ||
+    fail "the copyright file is not in Debian's machine-readable format"
+  # The licence paragraph is LICENSE's text from its first sentence on, indented one blank.
+  awk '/^License: Expat$/ { n++; next } n == 2 { sub(/^ /, ""); print ($0 == "." ? "" : $0) }' \
+    "$doc/copyright" | cmp -s - <(sed -n '/^Permission is hereby/,$p' "$sourceDir/LICENSE") ||
+    fail "the licence in the copyright file differs from LICENSE"
+
+  for file in hello.pfh hello.txt unsorted.pfd directory.pfd; do
+    cmp -s "$doc/examples/$file" "$sourceDir/examples/$file" ||
+      fail "$doc/examples/$file is not installed"
+  done
+  cmp -s "$prefix/share/bash-completion/completions/vek" "$sourceDir/packaging/vek.bash-completion" ||
+    fail "the bash completion is not installed as share/bash-completion/completions/vek"
+}

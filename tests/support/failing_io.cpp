@@ -48,7 +48,7 @@ Failure& failure() {
     made.call = call != nullptr ? call : "";
     made.pattern = pattern != nullptr ? pattern : "";
     made.after = after != nullptr ? std::strtoull(after, nullptr, 10) : 0;
-    made.error = error != nullptr ? std::atoi(error) : EIO;
+    made.error = error != nullptr ? static_cast<int>(std::strtol(error, nullptr, 10)) : EIO;
     return made;
   }();
   return setting;
