@@ -19,5 +19,4 @@ bool refuseSameFile(const InputFile& input, const char* name, std::FILE* err);
 
 // Opens an output with the flags of open(2), new files getting 0666 & ~umask, refusing one that
 // is the input itself or that cannot be opened, with its message; not open when refused.
-OutputFile openOutputReporting(const InputFile& input, const char* name, int flags,
-                               std::FILE* err);
+OutputFile openOutputReporting(const InputFile& input, const char* name, int flags, std::FILE* err);
