@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <sys/random.h>
@@ -28,7 +29,9 @@ std::string temporaryName() {
   std::array<unsigned char, 6> random{};
   if (getrandom(random.data(), random.size(), 0) != static_cast<ssize_t>(random.size())) {
     // Without the system's randomness the name still differs from run to run.
-    unsigned seed = static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(std::rand());
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    unsigned seed = static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(now.tv_nsec);
     for (unsigned char& byte : random) {
       byte = static_cast<unsigned char>(seed >> 3);
       seed = seed * 1103515245u + 12345u;

@@ -70,7 +70,7 @@ std::size_t validSequenceLength(std::span<const unsigned char> text, bool& needM
 }
 
 ShownForm c1Form(std::size_t bytes, unsigned char control) {
-  return {bytes, C1_FORMS.substr(4 * (control - 0x80), 4), 4};
+  return {bytes, C1_FORMS.substr(std::size_t{4} * (control - 0x80u), 4), 4};
 }
 
 } // namespace
@@ -78,7 +78,7 @@ ShownForm c1Form(std::size_t bytes, unsigned char control) {
 ShownForm shownFormAt(std::span<const unsigned char> text, bool textEnds) {
   unsigned char first = text[0];
   if (first < 0x20 && first != '\t' && first != '\n') {
-    return {1, C0_FORMS.substr(2 * first, 2), 2};
+    return {1, C0_FORMS.substr(std::size_t{2} * first, 2), 2};
   }
   if (first == 0x7F) {
     return {1, "^?", 2};

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string FAILED = errorReport(MEMORY_INPUT_NAME, EIO);
-constexpr std::size_t READ_BLOCK = 64 * 1024;
+constexpr std::size_t READ_BLOCK = std::size_t{64} * 1024;
 
 // Lines of text, no carriage returns, so that the body shows as it stands; longer than a block.
 Bytes longBody() {

@@ -194,6 +194,7 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
   command.push_back(VEK_BINARY);
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
   for (std::string& argument : command) {
     argv.push_back(argument.data());
   }

@@ -31,7 +31,8 @@ TEST(BodySumKernel, MatchesThePortableTwinForAnyLengthAndStart) {
   }
   for (std::size_t length : lengths) {
     for (std::size_t start : {0u, 1u, 7u, 15u}) {
-      Bytes block(pool.begin() + start, pool.begin() + start + length);
+      auto from = pool.begin() + static_cast<std::ptrdiff_t>(start);
+      Bytes block(from, from + static_cast<std::ptrdiff_t>(length));
       auto startSum = static_cast<std::uint16_t>(random());
       std::uint16_t expected = plainSum(block, startSum);
       Bytes stripped = block;
@@ -39,7 +40,7 @@ TEST(BodySumKernel, MatchesThePortableTwinForAnyLengthAndStart) {
         byte &= 0x7F;
       }
       // Misaligned on purpose: the block starts start bytes into a larger buffer.
-      Bytes buffer(pool.begin(), pool.begin() + start + length);
+      Bytes buffer(pool.begin(), from + static_cast<std::ptrdiff_t>(length));
       std::span<unsigned char> view(buffer.data() + start, length);
       SCOPED_TRACE(testing::Message() << "length " << length << ", start " << start);
 
