@@ -35,24 +35,36 @@ microseconds timeSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<microseconds>(std::chrono::steady_clock::now() - start);
 }
 
-TEST(InterruptedCleaning, TheFileHoldsItsOldOrItsNewBytesWhereverTheRunIsKilled) {
+// A large directory file in descending order, cleaned again and again from a file that keeps
+// its old bytes.
+class InterruptedCleaning : public testing::Test {
+protected:
+  void SetUp() override {
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "what is checked is the replacing of the file, not memory use; a sanitized "
-                  "run takes five times as long";
+    GTEST_SKIP() << "what is checked is the replacing of the file, not memory use; a sanitized "
+                    "run takes five times as long";
 #endif
+    oldFile = original.write("dir", old);
+  }
+
+  // The cleaning only reads the file it replaces, so a hard link to the old file gives each run
+  // its old bytes without copying them.
+  VekRun runOnOldFile(std::optional<microseconds> killAfter, int signal = SIGKILL) {
+    fs::remove(file);
+    fs::create_hard_link(oldFile, file);
+    return runVek({"-c", "dir"},
+                  {.workingDirectory = dir.path(), .killAfter = killAfter, .killSignal = signal});
+  }
+
   const Bytes old = directoryOf(HEADER_COUNT, -1);
   const Bytes cleaned = directoryOf(1, 1);
   TempDir original;
-  fs::path oldFile = original.write("dir", old);
+  fs::path oldFile;
   TempDir dir;
   fs::path file = dir.file("dir");
-  // The cleaning only reads the file it replaces, so a hard link to the old file gives each run
-  // its old bytes without copying them.
-  auto runOnOldFile = [&](std::optional<microseconds> killAfter) {
-    fs::remove(file);
-    fs::create_hard_link(oldFile, file);
-    return runVek({"-c", "dir"}, {.workingDirectory = dir.path(), .killAfter = killAfter});
-  };
+};
+
+TEST_F(InterruptedCleaning, TheFileHoldsItsOldOrItsNewBytesWhereverTheRunIsKilled) {
   auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(runOnOldFile(std::nullopt).status, 0);
   microseconds wholeRun = timeSince(start);
@@ -93,23 +105,7 @@ TEST(InterruptedCleaning, TheFileHoldsItsOldOrItsNewBytesWhereverTheRunIsKilled)
 
 // SIGTERM and SIGHUP, unlike SIGKILL, let the run remove its temporary file: whenever one lands,
 // the folder holds the file alone, with its old or its new bytes.
-TEST(InterruptedCleaning, AnInterruptedRunLeavesNothingBesideTheFile) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "what is checked is the replacing of the file, not memory use; a sanitized "
-                  "run takes five times as long";
-#endif
-  const Bytes old = directoryOf(HEADER_COUNT, -1);
-  const Bytes cleaned = directoryOf(1, 1);
-  TempDir original;
-  fs::path oldFile = original.write("dir", old);
-  TempDir dir;
-  fs::path file = dir.file("dir");
-  auto runOnOldFile = [&](std::optional<microseconds> killAfter, int signal) {
-    fs::remove(file);
-    fs::create_hard_link(oldFile, file);
-    return runVek({"-c", "dir"},
-                  {.workingDirectory = dir.path(), .killAfter = killAfter, .killSignal = signal});
-  };
+TEST_F(InterruptedCleaning, AnInterruptedRunLeavesNothingBesideTheFile) {
   auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(runOnOldFile(std::nullopt, SIGTERM).status, 0);
   microseconds wholeRun = timeSince(start);
