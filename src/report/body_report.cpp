@@ -1,58 +1,20 @@
 #include "report/body_report.h"
 
-#include <cstring>
-
 #include "files/messages.h"
 #include "header/body_checksum.h"
 #include "report/visible_body_display.h"
 
-void BodyDisplay::show(std::span<unsigned char> block) {
-  if (block.empty()) {
-    return;
+void BodyDisplay::show(std::span<const unsigned char> block) {
+  if (shown_.size() < block.size() + 1) {
+    shown_.resize(block.size() + 1);
   }
-  unsigned char* read = block.data();
-  unsigned char* const end = read + block.size();
-  if (pendingCarriageReturn_) {
-    pendingCarriageReturn_ = false;
-    // A line feed after the carriage return is the pair's line end and is shown below as it is.
-    if (*read != '\n') {
-      std::fputc('\r', out_);
-      std::fputc(*read++, out_);
-    }
-  }
-  // A pair shrinks to one line end, so the shown bytes are packed down in place and go out in
-  // one write.
-  unsigned char* const shown = read;
-  unsigned char* write = read;
-  while (read < end) {
-    auto* carriageReturn = static_cast<unsigned char*>(std::memchr(read, '\r', end - read));
-    unsigned char* runEnd = carriageReturn != nullptr ? carriageReturn : end;
-    if (write != read) {
-      std::memmove(write, read, runEnd - read);
-    }
-    write += runEnd - read;
-    if (carriageReturn == nullptr) {
-      break;
-    }
-    if (carriageReturn + 1 == end) {
-      pendingCarriageReturn_ = true;
-      break;
-    }
-    unsigned char next = carriageReturn[1];
-    if (next != '\n') {
-      *write++ = '\r';
-    }
-    *write++ = next;
-    read = carriageReturn + 2;
-  }
-  std::fwrite(shown, 1, write - shown, out_);
+  std::size_t count = folding_.fold(block, shown_.data());
+  std::fwrite(shown_.data(), 1, count, out_);
 }
 
 void BodyDisplay::finish() {
-  if (pendingCarriageReturn_) {
-    std::fputc('\r', out_);
-    pendingCarriageReturn_ = false;
-  }
+  unsigned char last = 0;
+  std::fwrite(&last, 1, folding_.finish(&last), out_);
 }
 
 namespace {
