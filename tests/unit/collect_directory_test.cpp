@@ -27,11 +27,11 @@ struct Cleaning {
 };
 
 Cleaning clean(const Bytes& directory, std::size_t expectedSize) {
-  MemoryInput input(directory);
+  MemorySource input(directory);
   MemoryOutput out;
   MemoryOutput err;
   DirectoryCollection collection =
-      collectDirectory(input.reader(), "dir", Console{out.stream(), err.stream()}, expectedSize);
+      collectDirectory(input, "dir", Console{out.stream(), err.stream()}, expectedSize);
   Cleaning cleaning{collection.status, {}, out.text(), err.text()};
   if (collection.status == STATUS_OK) {
     MemoryOutput written;
