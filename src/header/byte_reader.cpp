@@ -5,8 +5,8 @@
 #include <cstring>
 
 namespace {
-// Large enough that a body costs few read calls, small enough to stay in the processor's cache
-// while it is summed and shown.
+// Large enough that headers cost few read calls, small enough to stay in the processor's cache
+// while they are walked.
 constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 } // namespace
 
@@ -14,10 +14,11 @@ ByteReader::ByteReader(ByteSource& source)
     // Not cleared first: only bytes that a read has filled are ever handed out.
     : source_(&source),
       ownBuffer_(std::make_unique_for_overwrite<unsigned char[]>(READ_BLOCK_SIZE)),
-      buffer_(ownBuffer_.get()) {}
+      buffer_(ownBuffer_.get()), blockSize_(READ_BLOCK_SIZE), wantedBlockSize_(READ_BLOCK_SIZE) {}
 
 ByteReader::ByteReader(std::span<unsigned char> bytes)
-    : source_(nullptr), buffer_(bytes.data()), filled_(bytes.size()) {}
+    : source_(nullptr), buffer_(bytes.data()), blockSize_(bytes.size()),
+      wantedBlockSize_(bytes.size()), filled_(bytes.size()) {}
 
 bool ByteReader::refill() {
   if (exhausted_) {
@@ -30,7 +31,14 @@ bool ByteReader::refill() {
   }
   position_ = 0;
   filled_ = 0;
-  ssize_t count = source_->readBlock(buffer_, READ_BLOCK_SIZE);
+  // Nothing buffered is left to keep, so the buffer can be replaced.
+  if (wantedBlockSize_ != blockSize_) {
+    ownBuffer_.reset();
+    ownBuffer_ = std::make_unique_for_overwrite<unsigned char[]>(wantedBlockSize_);
+    buffer_ = ownBuffer_.get();
+    blockSize_ = wantedBlockSize_;
+  }
+  ssize_t count = source_->readBlock(buffer_, blockSize_);
   if (count <= 0) {
     exhausted_ = true;
     if (count < 0) {

@@ -47,6 +47,9 @@ public:
   // Hands out every byte buffered so far (refilling first when none is); empty at the end. The
   // bytes are the caller's to change and are consumed.
   std::span<unsigned char> nextBlock();
+  // Reads blocks of size bytes from the next refill on, for a body taken block by block: the
+  // size that moves it fastest differs between showing it and copying it.
+  void useBlocksOf(std::size_t size) { wantedBlockSize_ = size; }
   // True once a read wanted a byte and met the end of the file; a read error never sets it.
   bool metEndOfFile() const { return metEndOfFile_; }
   // True once a read of the source failed; no further read is tried.
@@ -63,9 +66,11 @@ private:
   ByteSource* source_; // none for bytes in memory
   std::unique_ptr<unsigned char[]> ownBuffer_;
   unsigned char* buffer_;
-  std::size_t position_ = 0; // next byte to hand out
-  std::size_t filled_ = 0;   // bytes in the buffer
-  bool exhausted_ = false;   // a refill came back empty; no more reads are tried
+  std::size_t blockSize_;       // room of the buffer that a refill fills
+  std::size_t wantedBlockSize_; // the room for the next refill
+  std::size_t position_ = 0;    // next byte to hand out
+  std::size_t filled_ = 0;      // bytes in the buffer
+  bool exhausted_ = false;      // a refill came back empty; no more reads are tried
   bool metEndOfFile_ = false;
   int error_ = 0;
 };

@@ -19,6 +19,12 @@ void BodyDisplay::finish() {
 
 namespace {
 
+// Read block sizes, chosen by timing a 512 MiB body: a copy goes fastest in blocks of 1 MiB,
+// where each read and write moves as much as the kernel will take at once; the display in blocks
+// of 256 KiB, which it folds into a second buffer of that size, both staying in the cache.
+constexpr std::size_t COPY_BLOCK_SIZE = 1024 * 1024;
+constexpr std::size_t DISPLAY_BLOCK_SIZE = 256 * 1024;
+
 // Stands in for a display under -h, where the body is only summed.
 struct NoDisplay {
   void show(std::span<unsigned char>) {}
@@ -44,6 +50,7 @@ std::uint16_t sumAndShow(ByteReader& input, Display& display, bool strip) {
 
 std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip, bool visibleControls) {
   if (out == nullptr) {
+    input.useBlocksOf(COPY_BLOCK_SIZE);
     NoDisplay none;
     return sumAndShow(input, none, false);
   }
@@ -51,6 +58,7 @@ std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip, bool vi
     VisibleBodyDisplay display(out);
     return sumAndShow(input, display, strip);
   }
+  input.useBlocksOf(DISPLAY_BLOCK_SIZE);
   BodyDisplay display(out);
   return sumAndShow(input, display, strip);
 }
@@ -58,6 +66,7 @@ std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip, bool vi
 BodyCopy copyBody(ByteReader& input, ByteSink& output, const char* outputName, bool strip,
                   std::FILE* err) {
   BodyCopy copy;
+  input.useBlocksOf(COPY_BLOCK_SIZE);
   for (std::span<unsigned char> block = input.nextBlock(); !block.empty();
        block = input.nextBlock()) {
     sumAndStrip(block, copy.bodySum, strip);
