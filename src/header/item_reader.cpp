@@ -90,10 +90,8 @@ ItemResult takeBufferedItem(ByteReader& input, HeaderReading& reading, HeaderIte
 } // namespace
 
 std::string_view HeaderItem::text() const {
-  if (length == 0) {
-    return {};
-  }
-  const void* zero = std::memchr(value, 0, length);
+  // An empty value still points into the buffer: only an item never read has no bytes at all.
+  const void* zero = length != 0 ? std::memchr(value, 0, length) : nullptr;
   std::size_t size = zero != nullptr ? static_cast<const unsigned char*>(zero) - value : length;
   return {reinterpret_cast<const char*>(value), size};
 }
