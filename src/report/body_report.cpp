@@ -20,8 +20,8 @@ void BodyDisplay::finish() {
 namespace {
 
 // Read block sizes, chosen by timing a 512 MiB body: a copy goes fastest in blocks of 1 MiB,
-// where each read and write moves as much as the kernel will take at once; the display in blocks
-// of 256 KiB, which it folds into a second buffer of that size, both staying in the cache.
+// which halve the time of each read and write over 64 KiB; the display is as fast in blocks of
+// 256 KiB as of 1 MiB, with a quarter of the memory for the block and its folded copy.
 constexpr std::size_t COPY_BLOCK_SIZE = 1024 * 1024;
 constexpr std::size_t DISPLAY_BLOCK_SIZE = 256 * 1024;
 
