@@ -44,8 +44,14 @@ Created create(std::span<const unsigned char> answers, std::span<const unsigned 
   return created;
 }
 
+// An item as read, its text copied out: the walker's view of it ends with the next step.
+struct ReadItem {
+  std::uint32_t integer = 0;
+  std::string text;
+};
+
 struct ReadHeader {
-  std::map<std::uint16_t, HeaderItem> items;
+  std::map<std::uint16_t, ReadItem> items;
   std::size_t length = 0; // signature through terminator
   bool passes = false;
 };
@@ -61,7 +67,7 @@ ReadHeader readCreatedHeader(const std::string& file) {
     const HeaderItem& item = walker.item();
     require(header.items.empty() || header.items.rbegin()->first < item.number,
             "items out of order");
-    header.items[item.number] = item;
+    header.items[item.number] = {item.integer, std::string(item.text())};
     header.length += 3 + item.length;
   }
   require(step != HeaderStep::EndOfFile && step != HeaderStep::NoSignature, "no signature");
@@ -128,8 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(integerOf(header, ID_BODY_OFFSET) == header.length, "a wrong Body-offset");
   require(integerOf(header, ID_BODY_CHECKSUM) == sumOf(body), "a wrong Body-checksum");
   require(integerOf(header, ID_CREATE_TIME) == createTime, "a wrong Create-time");
-  require(header.items[ID_USER_FILENAME].text() == inputName.substr(0, 255),
-          "a wrong User-Filename");
+  require(header.items[ID_USER_FILENAME].text == inputName.substr(0, 255), "a wrong User-Filename");
   require(sameBytes(std::string_view(created.file).substr(header.length), body),
           "the body is not the input");
 

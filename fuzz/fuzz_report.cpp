@@ -1,9 +1,15 @@
 // The header reader and the whole report on any bytes. The first byte chooses the switches and
 // where a copy goes; the rest is the file.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
+#include <string>
+#include <vector>
+
 #include "files/exit_status.h"
+#include "header/value_sum.h"
+#include "report/line_end_folding.h"
 #include "require.h"
 #include "support/report_in_memory.h"
 
@@ -20,6 +26,32 @@ CopyPlan copyPlanOf(unsigned char choice) {
   return plan;
 }
 
+// The fast kernels against their portable twins on the same bytes: the line-end folding in
+// blocks of blockSize (so that pairs straddle blocks), and the value sum over every window of up
+// to 255 bytes that leaves the 15 bytes it may read past it.
+void requireKernelsMatchTwins(std::span<const unsigned char> bytes, std::size_t blockSize) {
+  LineEndFolding fast;
+  LineEndFolding portable;
+  std::vector<unsigned char> room(blockSize + 1);
+  std::string byFast;
+  std::string byPortable;
+  for (std::size_t start = 0; start < bytes.size(); start += blockSize) {
+    std::span<const unsigned char> block =
+        bytes.subspan(start).first(std::min(blockSize, bytes.size() - start));
+    byFast.append(reinterpret_cast<char*>(room.data()), fast.fold(block, room.data()));
+    byPortable.append(reinterpret_cast<char*>(room.data()),
+                      portable.foldScalar(block, room.data()));
+  }
+  byFast.append(reinterpret_cast<char*>(room.data()), fast.finish(room.data()));
+  byPortable.append(reinterpret_cast<char*>(room.data()), portable.finish(room.data()));
+  require(byFast == byPortable, "the fast line-end folding differs from its twin");
+  for (std::size_t start = 0; start + 15 < bytes.size(); start += 7) {
+    std::size_t length = std::min<std::size_t>(255, bytes.size() - start - 15);
+    require(valueSum(bytes.data() + start, length) == valueSumScalar(bytes.data() + start, length),
+            "the fast value sum differs from its twin");
+  }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -31,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CopyPlan plan = copyPlanOf(choice);
   std::span<const unsigned char> file(data + 1, size - 1);
   InMemoryRun run = reportInMemory(file, switches, plan);
+  requireKernelsMatchTwins(file, 1 + (choice >> 2) * 3);
 
   bool signature = file.size() >= 2 && file[0] == 0xAA && file[1] == 0x55;
   bool copying = signature && plan.copy && !switches.headerOnly;

@@ -4,6 +4,7 @@
 
 #include "cleaning/clean_directory.h"
 #include "cleaning/collect_directory.h"
+#include "cleaning/started_write_back.h"
 #include "files/exit_status.h"
 #include "files/input_file.h"
 #include "files/messages.h"
@@ -45,7 +46,8 @@ int rewrite(const char* name, const DirectoryHeaders& headers, const struct stat
     reportError(err, name);
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
-  if (!headers.writeTo(replacement.output())) {
+  StartedWriteBack output(replacement.output());
+  if (!headers.writeTo(output)) {
     reportError(err, name);
     return STATUS_WRITE_FAILED;
   }
@@ -80,11 +82,14 @@ int cleanDirectory(const char* directoryName) {
   if (!replacement.existing() || !isSameInode(*replacement.existing(), read)) {
     return changedMeanwhile(console.err, directoryName);
   }
-  ByteReader input(inputFile);
   DirectoryCollection collection =
-      collectDirectory(input, directoryName, console, reservationFor(read));
+      collectDirectory(inputFile, directoryName, console, reservationFor(read));
   if (collection.status != STATUS_OK) {
     return collection.status;
+  }
+  // A clean file is left as it stands: no write, no rename, its time and identity kept.
+  if (collection.unchanged) {
+    return replacement.isUnchanged(read) ? STATUS_OK : changedMeanwhile(console.err, directoryName);
   }
   return rewrite(directoryName, collection.headers, read, replacement, console.err);
 }

@@ -1,6 +1,9 @@
 #include "cleaning/collect_directory.h"
 
-#include <iterator>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
 #include <new>
 
 #include "files/exit_status.h"
@@ -10,52 +13,72 @@
 
 namespace {
 
+// No header with a number passes its check in fewer bytes: the signature, a File-number item of
+// one byte, a Header-checksum item and the terminator. It bounds the count of entries.
+constexpr std::size_t SMALLEST_NUMBERED_HEADER = 12;
+constexpr std::size_t FIRST_ROOM = 64 * 1024; // for a source that cannot tell its size
+
+// Reads the source to its end into headers.file: one read of the whole when expectedSize is
+// right, the buffer doubled only when the source holds more. The room past expectedSize is where
+// the read that meets the end of the file goes. Returns 0 or the errno of a failed read.
+int readWhole(ByteSource& source, std::size_t expectedSize, DirectoryHeaders& headers) {
+  std::size_t room = std::max(expectedSize + 1, expectedSize == 0 ? FIRST_ROOM : 1);
+  headers.file = std::make_unique_for_overwrite<unsigned char[]>(room);
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == room) {
+      auto larger = std::make_unique_for_overwrite<unsigned char[]>(room * 2);
+      std::memcpy(larger.get(), headers.file.get(), filled);
+      headers.file = std::move(larger);
+      room *= 2;
+    }
+    ssize_t count = source.readBlock(headers.file.get() + filled, room - filled);
+    if (count < 0) {
+      return errno != 0 ? errno : EIO; // a failure must never pass for the end of the file
+    }
+    if (count == 0) {
+      headers.fileSize = filled;
+      return 0;
+    }
+    filled += static_cast<std::size_t>(count);
+  }
+}
+
 struct CollectedHeader {
   HeaderStep end = HeaderStep::Whole; // or how else the header ended
   std::uint32_t fileNumber = 0;       // 0 when the header has no File-number item
 };
 
-// Reads the items of the header the walker has begun with first, appending every byte of them
-// to store.
-CollectedHeader collectItems(HeaderWalker& walker, HeaderStep first,
-                             std::vector<unsigned char>& store) {
+// Walks the items of the header the walker has begun with first.
+CollectedHeader walkItems(HeaderWalker& walker, HeaderStep first) {
   CollectedHeader header;
   for (header.end = first; header.end == HeaderStep::Item; header.end = walker.next()) {
-    const HeaderItem& item = walker.item();
-    // One append for the opening bytes and one for the value, each a single copy.
-    const unsigned char opening[] = {static_cast<unsigned char>(item.number & 0xFF),
-                                     static_cast<unsigned char>(item.number >> 8), item.length};
-    store.insert(store.end(), std::begin(opening), std::end(opening));
-    store.insert(store.end(), item.value.begin(), item.value.begin() + item.length);
-    if (item.number == ID_FILE_NUMBER) {
-      header.fileNumber = item.integer;
+    if (walker.item().number == ID_FILE_NUMBER) {
+      header.fileNumber = walker.item().integer;
     }
-  }
-  if (header.end == HeaderStep::Whole) {
-    store.insert(store.end(), {0, 0, 0});
   }
   return header;
 }
 
-int collectHeaders(ByteReader& input, const char* name, std::FILE* err, DirectoryHeaders& headers) {
+template <typename Entry>
+int collectHeaders(DirectoryHeaders& headers, std::vector<Entry>& entries, const char* name,
+                   std::FILE* err) {
+  entries.reserve(headers.fileSize / SMALLEST_NUMBERED_HEADER + 1);
+  ByteReader input(headers.bytes());
   HeaderWalker walker(input);
   for (;;) {
-    std::size_t start = headers.store.size();
+    std::size_t start = input.position();
     HeaderStep first = walker.next();
     // Only the end of the file, also right after a first 0xAA, ends a directory file.
     if (first == HeaderStep::EndOfFile) {
+      headers.dropsNothing = headers.dropsNothing && start == headers.fileSize;
       break;
     }
     if (first == HeaderStep::NoSignature) {
       reportNoHeader(err, name);
       return STATUS_BAD_HEADER;
     }
-    headers.store.insert(headers.store.end(), {0xAA, 0x55});
-    CollectedHeader header = collectItems(walker, first, headers.store);
-    if (header.end == HeaderStep::ReadError) {
-      reportSystemError(err, name, input.error());
-      return STATUS_READ_FAILED;
-    }
+    CollectedHeader header = walkItems(walker, first);
     if (!walker.reading().passes()) {
       warnHeaderChecksum(err, name, walker.reading().headerSum);
       return STATUS_BAD_HEADER;
@@ -66,23 +89,37 @@ int collectHeaders(ByteReader& input, const char* name, std::FILE* err, Director
       return STATUS_BAD_HEADER;
     }
     if (header.fileNumber == 0) {
-      headers.store.resize(start);
+      headers.dropsNothing = false;
       continue;
     }
-    headers.entries.push_back({header.fileNumber, start, headers.store.size() - start});
+    entries.push_back({header.fileNumber, static_cast<decltype(Entry::offset)>(start)});
   }
-  headers.keepLastOfEachNumber();
   return STATUS_OK;
+}
+
+int collect(ByteSource& source, const char* name, std::FILE* err, std::size_t expectedSize,
+            DirectoryCollection& collection) {
+  DirectoryHeaders& headers = collection.headers;
+  if (int error = readWhole(source, expectedSize, headers); error != 0) {
+    reportSystemError(err, name, error);
+    return STATUS_READ_FAILED;
+  }
+  int status = headers.fileSize <= std::numeric_limits<std::uint32_t>::max()
+                   ? collectHeaders(headers, headers.entries, name, err)
+                   : collectHeaders(headers, headers.wideEntries, name, err);
+  if (status == STATUS_OK) {
+    collection.unchanged = headers.keepLastOfEachNumber();
+  }
+  return status;
 }
 
 } // namespace
 
-DirectoryCollection collectDirectory(ByteReader& input, const char* name, Console console,
+DirectoryCollection collectDirectory(ByteSource& source, const char* name, Console console,
                                      std::size_t expectedSize) {
   DirectoryCollection collection;
   try {
-    collection.headers.store.reserve(expectedSize);
-    collection.status = collectHeaders(input, name, console.err, collection.headers);
+    collection.status = collect(source, name, console.err, expectedSize, collection);
   } catch (const std::bad_alloc&) {
     collection.headers = {};
     std::fputs("Out of memory!\n", console.err);

@@ -5,22 +5,40 @@
 #include <cstring>
 
 namespace {
-// Large enough that a body costs few read calls, small enough to stay in the processor's cache
-// while it is summed and shown.
+// Large enough that headers cost few read calls, small enough to stay in the processor's cache
+// while they are walked.
 constexpr std::size_t READ_BLOCK_SIZE = std::size_t{64} * 1024;
 } // namespace
 
 ByteReader::ByteReader(ByteSource& source)
     // Not cleared first: only bytes that a read has filled are ever handed out.
-    : source_(source), buffer_(std::make_unique_for_overwrite<unsigned char[]>(READ_BLOCK_SIZE)) {}
+    : source_(&source),
+      ownBuffer_(std::make_unique_for_overwrite<unsigned char[]>(READ_BLOCK_SIZE)),
+      buffer_(ownBuffer_.get()), blockSize_(READ_BLOCK_SIZE), wantedBlockSize_(READ_BLOCK_SIZE) {}
+
+ByteReader::ByteReader(std::span<unsigned char> bytes)
+    : source_(nullptr), buffer_(bytes.data()), blockSize_(bytes.size()),
+      wantedBlockSize_(bytes.size()), filled_(bytes.size()) {}
 
 bool ByteReader::refill() {
   if (exhausted_) {
     return false;
   }
+  if (source_ == nullptr) {
+    exhausted_ = true;
+    metEndOfFile_ = true;
+    return false;
+  }
   position_ = 0;
   filled_ = 0;
-  ssize_t count = source_.readBlock(buffer_.get(), READ_BLOCK_SIZE);
+  // Nothing buffered is left to keep, so the buffer can be replaced.
+  if (wantedBlockSize_ != blockSize_) {
+    ownBuffer_.reset();
+    ownBuffer_ = std::make_unique_for_overwrite<unsigned char[]>(wantedBlockSize_);
+    buffer_ = ownBuffer_.get();
+    blockSize_ = wantedBlockSize_;
+  }
+  ssize_t count = source_->readBlock(buffer_, blockSize_);
   if (count <= 0) {
     exhausted_ = true;
     if (count < 0) {
@@ -41,7 +59,7 @@ std::size_t ByteReader::readAcrossRefills(unsigned char* destination, std::size_
       break;
     }
     std::size_t chunk = std::min(count - copied, filled_ - position_);
-    std::memcpy(destination + copied, buffer_.get() + position_, chunk);
+    std::memcpy(destination + copied, buffer_ + position_, chunk);
     position_ += chunk;
     copied += chunk;
   }
@@ -52,7 +70,7 @@ std::span<unsigned char> ByteReader::nextBlock() {
   if (position_ == filled_ && !refill()) {
     return {};
   }
-  std::span<unsigned char> block(buffer_.get() + position_, filled_ - position_);
+  std::span<unsigned char> block(buffer_ + position_, filled_ - position_);
   position_ = filled_;
   return block;
 }

@@ -29,7 +29,7 @@ public:
     if (!inHeader_) {
       return startHeader();
     }
-    ItemResult result = readItem(input_, reading_, item_);
+    ItemResult result = readItem(input_, reading_, item_, room_);
     return result == ItemResult::Item ? HeaderStep::Item : endHeader(result);
   }
   // The item of the last Item step, valid until the next call.
@@ -46,4 +46,5 @@ private:
   bool inHeader_ = false; // the signature has been read and the header has not ended
   HeaderReading reading_;
   HeaderItem item_;
+  ItemRoom room_{}; // an item that ran past the reader's buffer, gathered whole
 };

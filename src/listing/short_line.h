@@ -3,11 +3,18 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "header/header_walker.h"
 
-// A text column's value: an item's text with its zero byte; a value never exceeds 255 bytes.
-using LineText = std::array<char, 256>;
+// A text column's value: an item's text, up to its first zero byte. Only its length is set for
+// a new line; its characters are never cleared, since only the first length of them are read.
+struct LineText {
+  std::array<char, 255> characters; // a value never exceeds 255 bytes
+  std::uint8_t length = 0;
+
+  std::string_view view() const { return {characters.data(), length}; }
+};
 
 // What one listing line shows about a header.
 struct ShortLine {
@@ -15,9 +22,9 @@ struct ShortLine {
   std::uint8_t fileType = 0;
   std::uint32_t fileLength = 0;
   std::uint32_t fileTime = 0; // seconds since 1970; 0: no time
-  LineText toText{};
-  LineText fromText{};
-  LineText titleText{};
+  LineText toText;
+  LineText fromText;
+  LineText titleText;
 };
 
 // Reads the next header with walker into line, and raises hightime to every later Upload-time,

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -45,19 +46,19 @@ public:
   // The text's first width characters, padded with blanks on the right to width. Shown for a
   // terminal, the width counts the columns of the shown forms, and a form that would pass it is
   // left out whole.
-  void column(const char* text, std::size_t width, bool visibleControls) {
+  void column(std::string_view text, std::size_t width, bool visibleControls) {
     std::size_t used = 0;
     if (visibleControls) {
       used = forEachShownForm(text, width, [this](std::string_view form) { append(form); });
     } else {
-      used = strnlen(text, width);
-      append({text, used});
+      used = std::min(text.size(), width);
+      append(text.substr(0, used));
     }
     for (; used < width; ++used) {
       put(' ');
     }
   }
-  void wholeText(const char* text, bool visibleControls) {
+  void wholeText(std::string_view text, bool visibleControls) {
     if (visibleControls) {
       forEachShownForm(text, SIZE_MAX, [this](std::string_view form) { append(form); });
     } else {
@@ -96,11 +97,11 @@ void printShortLine(std::FILE* out, const ShortLine& line, bool visibleControls)
   builder.hex(line.fileType, 2);
   builder.decimal(line.fileLength, 7);
   builder.put(' ');
-  builder.column(line.toText.data(), 12, visibleControls);
-  builder.column(line.fromText.data(), 10, visibleControls);
+  builder.column(line.toText.view(), 12, visibleControls);
+  builder.column(line.fromText.view(), 10, visibleControls);
   appendDateTime(builder, line.fileTime);
   builder.put(' ');
-  builder.wholeText(line.titleText.data(), visibleControls);
+  builder.wholeText(line.titleText.view(), visibleControls);
   builder.put('\n');
   std::string_view text = builder.line();
   std::fwrite(text.data(), 1, text.size(), out);

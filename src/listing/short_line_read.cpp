@@ -7,10 +7,11 @@
 
 namespace {
 
-// The whole value with its zero byte: the field then reads as the item's text, and the copy
-// needs no search for the text's end.
+// The text is copied, not viewed: a later item of the header may refill the reader's buffer.
 void copyText(LineText& field, const HeaderItem& item) {
-  std::memcpy(field.data(), item.value.data(), item.length + 1);
+  std::string_view text = item.text();
+  std::memcpy(field.characters.data(), text.data(), text.size());
+  field.length = static_cast<std::uint8_t>(text.size());
 }
 
 // Later items of a header replace earlier ones, except the two that only fill an empty field.
@@ -24,7 +25,7 @@ void takeItem(const HeaderItem& item, ShortLine& line, std::uint32_t& hightime) 
     copyText(line.titleText, item);
     break;
   case ID_USER_FILENAME:
-    if (line.titleText[0] == '\0') {
+    if (line.titleText.length == 0) {
       copyText(line.titleText, item);
     }
     break;
@@ -45,7 +46,7 @@ void takeItem(const HeaderItem& item, ShortLine& line, std::uint32_t& hightime) 
     copyText(line.fromText, item);
     break;
   case ID_AX25_UPLOADER:
-    if (line.fromText[0] == '\0') {
+    if (line.fromText.length == 0) {
       copyText(line.fromText, item);
     }
     break;

@@ -1,61 +1,29 @@
 #include "report/body_report.h"
 
-#include <cstring>
-
 #include "files/messages.h"
 #include "header/body_checksum.h"
 #include "report/visible_body_display.h"
 
-void BodyDisplay::show(std::span<unsigned char> block) {
-  if (block.empty()) {
-    return;
+void BodyDisplay::show(std::span<const unsigned char> block) {
+  if (shown_.size() < block.size() + 1) {
+    shown_.resize(block.size() + 1);
   }
-  unsigned char* read = block.data();
-  unsigned char* const end = read + block.size();
-  if (pendingCarriageReturn_) {
-    pendingCarriageReturn_ = false;
-    // A line feed after the carriage return is the pair's line end and is shown below as it is.
-    if (*read != '\n') {
-      std::fputc('\r', out_);
-      std::fputc(*read++, out_);
-    }
-  }
-  // A pair shrinks to one line end, so the shown bytes are packed down in place and go out in
-  // one write.
-  unsigned char* const shown = read;
-  unsigned char* write = read;
-  while (read < end) {
-    auto* carriageReturn = static_cast<unsigned char*>(std::memchr(read, '\r', end - read));
-    unsigned char* runEnd = carriageReturn != nullptr ? carriageReturn : end;
-    if (write != read) {
-      std::memmove(write, read, runEnd - read);
-    }
-    write += runEnd - read;
-    if (carriageReturn == nullptr) {
-      break;
-    }
-    if (carriageReturn + 1 == end) {
-      pendingCarriageReturn_ = true;
-      break;
-    }
-    unsigned char next = carriageReturn[1];
-    if (next != '\n') {
-      *write++ = '\r';
-    }
-    *write++ = next;
-    read = carriageReturn + 2;
-  }
-  std::fwrite(shown, 1, write - shown, out_);
+  std::size_t count = folding_.fold(block, shown_.data());
+  std::fwrite(shown_.data(), 1, count, out_);
 }
 
 void BodyDisplay::finish() {
-  if (pendingCarriageReturn_) {
-    std::fputc('\r', out_);
-    pendingCarriageReturn_ = false;
-  }
+  unsigned char last = 0;
+  std::fwrite(&last, 1, folding_.finish(&last), out_);
 }
 
 namespace {
+
+// Read block sizes, chosen by timing a 512 MiB body: a copy took 0.15-0.22 s in blocks of 1 MiB
+// against 0.25-0.32 s in blocks of 64 KiB; the display is as fast in blocks of 256 KiB as of
+// 1 MiB, with a quarter of the memory for the block and its folded copy.
+constexpr std::size_t COPY_BLOCK_SIZE = 1024 * 1024;
+constexpr std::size_t DISPLAY_BLOCK_SIZE = 256 * 1024;
 
 // Stands in for a display under -h, where the body is only summed.
 struct NoDisplay {
@@ -82,6 +50,7 @@ std::uint16_t sumAndShow(ByteReader& input, Display& display, bool strip) {
 
 std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip, bool visibleControls) {
   if (out == nullptr) {
+    input.useBlocksOf(COPY_BLOCK_SIZE);
     NoDisplay none;
     return sumAndShow(input, none, false);
   }
@@ -89,6 +58,7 @@ std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip, bool vi
     VisibleBodyDisplay display(out);
     return sumAndShow(input, display, strip);
   }
+  input.useBlocksOf(DISPLAY_BLOCK_SIZE);
   BodyDisplay display(out);
   return sumAndShow(input, display, strip);
 }
@@ -96,6 +66,7 @@ std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip, bool vi
 BodyCopy copyBody(ByteReader& input, ByteSink& output, const char* outputName, bool strip,
                   std::FILE* err) {
   BodyCopy copy;
+  input.useBlocksOf(COPY_BLOCK_SIZE);
   for (std::span<unsigned char> block = input.nextBlock(); !block.empty();
        block = input.nextBlock()) {
     sumAndStrip(block, copy.bodySum, strip);

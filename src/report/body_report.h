@@ -3,23 +3,27 @@
 #include <cstdint>
 #include <cstdio>
 #include <span>
+#include <vector>
 
 #include "files/byte_sink.h"
 #include "files/console.h"
 #include "header/body_checksum.h"
 #include "header/byte_reader.h"
+#include "report/line_end_folding.h"
 
-// Shows a body on the console, turning each carriage return and line feed pair into one line
-// end. Blocks may split a pair; the display carries the carriage return over.
+// Shows a body on a file or a pipe, turning each carriage return and line feed pair into one
+// line end. Blocks may split a pair; the display carries the carriage return over. Each block is
+// folded into one buffer and goes out in one large write.
 class BodyDisplay {
 public:
   explicit BodyDisplay(std::FILE* out) : out_(out) {}
-  void show(std::span<unsigned char> block); // works in the block's own bytes
-  void finish();                             // a carriage return at the very end is shown alone
+  void show(std::span<const unsigned char> block);
+  void finish(); // a carriage return at the very end is shown alone
 
 private:
   std::FILE* out_;
-  bool pendingCarriageReturn_ = false;
+  LineEndFolding folding_;
+  std::vector<unsigned char> shown_; // the folded block, one byte longer than the largest block
 };
 
 // Reads the rest of input as the body, up to its end or a read error, and shows it on out, with

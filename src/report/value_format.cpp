@@ -7,6 +7,11 @@
 
 namespace {
 
+// The first value byte, 0 for an empty value.
+unsigned char firstByte(const HeaderItem& item) {
+  return item.length > 0 ? item.value[0] : 0;
+}
+
 void printHexDump(std::FILE* out, const HeaderItem& item) {
   std::fprintf(out, "id=0x%02x len=%d val=0x", item.number, item.length);
   for (unsigned char byte : item.bytes()) {
@@ -96,13 +101,13 @@ void printItemValue(std::FILE* out, const ItemDef& row, const HeaderItem& item,
     break;
   case ITEM_SEU:
     if (item.length == 1) {
-      printSeu(out, item.value[0]);
+      printSeu(out, firstByte(item));
       return;
     }
     break;
   case ITEM_COMPRESSION:
     if (item.length == 1) {
-      printCompression(out, item.value[0]);
+      printCompression(out, firstByte(item));
       return;
     }
     break;

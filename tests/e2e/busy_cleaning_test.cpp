@@ -84,6 +84,26 @@ TEST(BusyCleaning, AFileChangedDuringTheRunIsNotReplaced) {
   }
 }
 
+// A clean file is not rewritten, but a change while it is read is still reported.
+TEST(BusyCleaning, ACleanFileChangedDuringTheRunIsReported) {
+  TempDir dir;
+  fs::path file = dir.write("dir", CLEANED);
+  const Bytes appended = numbered(3);
+  VekRun run = runVek({"-c", "dir"}, {.workingDirectory = dir.path(),
+                                      .pause = IoPause{"read", "*/dir"},
+                                      .whileRunning = [&](RunningVek& vek) {
+                                        ASSERT_TRUE(vek.waitForPause());
+                                        std::FILE* out = std::fopen(file.c_str(), "ab");
+                                        std::fwrite(appended.data(), 1, appended.size(), out);
+                                        std::fclose(out);
+                                        vek.resume();
+                                      }});
+  EXPECT_EQ(run.status, 8);
+  EXPECT_EQ(run.err, "dir: changed while it was being cleaned\n");
+  EXPECT_EQ(readFile(file), concat({CLEANED, appended}));
+  EXPECT_EQ(fileNamesIn(dir.path()), Names{"dir"});
+}
+
 TEST(BusyCleaning, AWriterThatHoldsTheLockIsWaitedFor) {
   TempDir dir;
   fs::path file = dir.write("dir", UNORDERED);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/fixtures.h"
@@ -43,6 +44,32 @@ TEST(Cleaning, KeepsTheLastOfEachNumberInOrderAndCleaningAgainChangesNothing) {
   VekRun listing = runVek({"-d", "dir"}, {.workingDirectory = dir.path()});
   EXPECT_EQ(listing.status, 0);
   EXPECT_EQ(listing.err, "");
+}
+
+// A file that is already clean is not written at all: the same file, the same time, no
+// temporary file beside it, even where every write and rename in the folder would fail.
+TEST(Cleaning, ACleanFileIsLeftAsItStands) {
+  TempDir dir;
+  Bytes directory = concat({numbered(1, "one"), numbered(2, "two"), numbered(0xFFFFFFFF)});
+  fs::path file = dir.write("dir", directory);
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 123456789}};
+  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+  struct stat before {};
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+  for (const char* call : {"write", "rename"}) {
+    VekRun run = runVek({"-c", "dir"}, {.workingDirectory = dir.path(),
+                                        .ioFailure = IoFailure{call, dir.path().string() + "/*"}});
+    EXPECT_EQ(run.status, 0) << call;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "") << call;
+    struct stat after {};
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(readFile(file), directory);
+    EXPECT_EQ(fileNamesIn(dir.path()), Names{"dir"});
+  }
 }
 
 TEST(Cleaning, ADamagedFileIsLeftAsItWas) {

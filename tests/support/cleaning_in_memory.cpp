@@ -1,5 +1,6 @@
 #include "support/cleaning_in_memory.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -50,7 +51,7 @@ std::optional<std::vector<NumberedHeader>> readHeaders(std::span<const unsigned 
 }
 
 std::optional<std::string> rewriteProblem(std::span<const unsigned char> directory,
-                                          const std::string& written) {
+                                          const std::string& written, bool unchanged) {
   std::optional<std::vector<NumberedHeader>> read = readHeaders(directory);
   if (!read) {
     return "a file with a damaged header was rewritten";
@@ -68,6 +69,11 @@ std::optional<std::string> rewriteProblem(std::span<const unsigned char> directo
   }
   if (written != expected) {
     return "the new contents are not the last header of each number in order";
+  }
+  std::span<const unsigned char> writtenBytes = asBytes(written);
+  if (unchanged !=
+      std::equal(writtenBytes.begin(), writtenBytes.end(), directory.begin(), directory.end())) {
+    return "the file is left as it stands exactly when cleaning would not change its bytes";
   }
   std::optional<std::vector<NumberedHeader>> kept = readHeaders(asBytes(written));
   if (!kept) {
@@ -90,13 +96,14 @@ std::optional<std::string> rewriteProblem(std::span<const unsigned char> directo
 
 InMemoryRun cleanInMemory(std::span<const unsigned char> directory,
                           std::optional<std::size_t> failAfter) {
-  MemoryInput input(directory, failAfter);
+  MemorySource input(directory, failAfter);
   MemoryOutput out;
   MemoryOutput err;
-  DirectoryCollection collection = collectDirectory(input.reader(), MEMORY_INPUT_NAME,
-                                                    {out.stream(), err.stream()}, directory.size());
+  DirectoryCollection collection =
+      collectDirectory(input, MEMORY_INPUT_NAME, {out.stream(), err.stream()}, directory.size());
   InMemoryRun run;
   run.status = collection.status;
+  run.unchanged = collection.unchanged;
   if (collection.status == STATUS_OK) {
     MemoryOutput written;
     if (!collection.headers.writeTo(written)) {
@@ -128,7 +135,7 @@ std::optional<std::string> cleaningProblem(std::span<const unsigned char> direct
     if (!run.err.empty()) {
       return "a rewrite with a message";
     }
-    return rewriteProblem(directory, run.written.value_or(""));
+    return rewriteProblem(directory, run.written.value_or(""), run.unchanged);
   }
   if (run.status != STATUS_BAD_HEADER || run.written) {
     return "status " + std::to_string(run.status);

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "header/body_checksum.h"
+#include "header/value_sum.h"
 #include "support/header_builder.h"
 
 namespace {
@@ -60,6 +61,28 @@ TEST(BodySumKernel, MatchesThePortableTwinForAnyLengthAndStart) {
       Bytes again = block;
       EXPECT_EQ(sumAndStripScalar(again, startSum), expected);
       EXPECT_EQ(again, stripped);
+    }
+  }
+}
+
+} // namespace
+
+namespace {
+
+// Item values of every length, at every start within a 16-byte line, followed by bytes that
+// must not count: the masked vector sum matches the portable one and a plain byte loop.
+TEST(ValueSumKernel, CountsOnlyTheValueBytes) {
+  std::mt19937 random(1415);
+  Bytes pool(255 + 16 + 15);
+  for (unsigned char& byte : pool) {
+    byte = static_cast<unsigned char>(random() | 0x80); // high bytes, so that a stray one shows
+  }
+  for (std::size_t start = 0; start < 16; ++start) {
+    for (std::size_t length = 0; length <= 255; ++length) {
+      Bytes value(pool.begin() + start, pool.begin() + start + length);
+      std::uint16_t expected = plainSum(value, 0);
+      EXPECT_EQ(valueSum(pool.data() + start, length), expected) << length << " at " << start;
+      EXPECT_EQ(valueSumScalar(pool.data() + start, length), expected) << length;
     }
   }
 }

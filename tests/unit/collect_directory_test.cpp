@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "cleaning/collect_directory.h"
 #include "files/exit_status.h"
+#include "support/cleaning_in_memory.h"
 #include "support/fixtures.h"
 #include "support/header_builder.h"
 #include "support/memory_stream.h"
@@ -27,11 +30,11 @@ struct Cleaning {
 };
 
 Cleaning clean(const Bytes& directory, std::size_t expectedSize) {
-  MemoryInput input(directory);
+  MemorySource input(directory);
   MemoryOutput out;
   MemoryOutput err;
   DirectoryCollection collection =
-      collectDirectory(input.reader(), "dir", Console{out.stream(), err.stream()}, expectedSize);
+      collectDirectory(input, "dir", Console{out.stream(), err.stream()}, expectedSize);
   Cleaning cleaning{collection.status, {}, out.text(), err.text()};
   if (collection.status == STATUS_OK) {
     MemoryOutput written;
@@ -131,6 +134,38 @@ TEST(CollectDirectory, OneFaultAnywhereRefusesTheWholeFile) {
     EXPECT_EQ(cleaning.err, one.err) << one.what;
     EXPECT_EQ(cleaning.out, "");
   }
+}
+
+// Random directory files against the cleaning done another way (a map of the last header of
+// each number): numbers drawn from a few or from many, so that some repeat, some 0 or missing,
+// titles up to the longest value so that headers end near the end of the file's buffer, runs
+// already in order, and as many headers in order as out of it. The file is left as it stands
+// exactly when the cleaned bytes are its own.
+TEST(CollectDirectory, RandomFilesCleanAsTheLastHeaderOfEachNumberInOrder) {
+  std::mt19937 random(1425);
+  int unchanged = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::uint32_t spread = round % 3 == 0 ? 20 : 1000000;
+    bool ordered = round % 2 == 0;
+    Bytes directory;
+    std::uint32_t next = 1;
+    for (unsigned count = random() % 60; count > 0; --count) {
+      std::string title(random() % 4 == 0 ? random() % 256 : random() % 12, 't');
+      if (ordered) {
+        directory = concat({directory, numbered(next, title)});
+        next += 1 + random() % 3;
+      } else if (random() % 10 == 0) {
+        directory = concat({directory, header({textItem(34, title)})}); // no number
+      } else {
+        directory = concat({directory, numbered(random() % spread, title)});
+      }
+    }
+    InMemoryRun run = cleanInMemory(directory);
+    std::optional<std::string> problem = cleaningProblem(directory, run);
+    ASSERT_FALSE(problem) << "round " << round << ": " << *problem;
+    unchanged += run.unchanged ? 1 : 0;
+  }
+  EXPECT_GT(unchanged, 100); // the ordered files, so that both ways are taken
 }
 
 } // namespace

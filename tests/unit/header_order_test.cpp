@@ -13,8 +13,7 @@ namespace {
 bool sameEntries(const std::vector<DirEntry>& left, const std::vector<DirEntry>& right) {
   return std::equal(left.begin(), left.end(), right.begin(), right.end(),
                     [](const DirEntry& one, const DirEntry& other) {
-                      return one.fileNumber == other.fileNumber && one.offset == other.offset &&
-                             one.length == other.length;
+                      return one.fileNumber == other.fileNumber && one.offset == other.offset;
                     });
 }
 
@@ -34,14 +33,13 @@ std::vector<DirEntry> reference(std::vector<DirEntry> entries) {
   return kept;
 }
 
-// Entries in reading order, offsets growing, lengths varied, numbered by pick.
+// Entries in reading order, offsets growing by varied lengths, numbered by pick.
 template <typename Pick> std::vector<DirEntry> entries(std::size_t count, Pick pick) {
   std::vector<DirEntry> made;
   std::size_t offset = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    std::size_t length = 17 + i % 200;
-    made.push_back({static_cast<std::uint32_t>(pick(i)), offset, length});
-    offset += length;
+    made.push_back({static_cast<std::uint32_t>(pick(i)), offset});
+    offset += 17 + i % 200;
   }
   return made;
 }
@@ -117,6 +115,7 @@ TEST(HeaderOrder, CleanedBytesAreTheFileExactlyWhenNothingMovesOrGoes) {
     ASSERT_TRUE(run.written.has_value()) << one.name;
     std::string original(one.directory.begin(), one.directory.end());
     EXPECT_EQ(*run.written == original, one.same) << one.name;
+    EXPECT_EQ(run.unchanged, one.same) << one.name;
   }
 }
 

@@ -6,9 +6,18 @@
 
 namespace {
 
+// An item as read, its value copied out: the item's own view ends with the next step.
+struct WalkedItem {
+  std::uint16_t number = 0;
+  std::uint8_t length = 0;
+  std::uint32_t integer = 0;
+  Bytes value;
+  std::string text;
+};
+
 struct HeaderWalk {
   HeaderStep first = HeaderStep::Item; // the step of the signature and the first item
-  std::vector<HeaderItem> items;
+  std::vector<WalkedItem> items;
   HeaderStep end = HeaderStep::Item;
   HeaderReading reading;
 };
@@ -21,7 +30,10 @@ HeaderWalk walk(const Bytes& bytes, std::optional<std::size_t> failAfter = {}) {
   HeaderWalk result;
   result.end = result.first = walker.next();
   for (; result.end == HeaderStep::Item; result.end = walker.next()) {
-    result.items.push_back(walker.item());
+    const HeaderItem& item = walker.item();
+    result.items.push_back({item.number, item.length, item.integer,
+                            Bytes(item.bytes().begin(), item.bytes().end()),
+                            std::string(item.text())});
   }
   result.reading = walker.reading();
   return result;
@@ -126,7 +138,7 @@ TEST(HeaderWalker, ItemsCarryTheirNumberIntegerAndText) {
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_EQ(result.items[i].number, expected[i].number) << i;
     EXPECT_EQ(result.items[i].integer, expected[i].integer) << i;
-    EXPECT_EQ(result.items[i].text(), expected[i].text) << i;
+    EXPECT_EQ(result.items[i].text, expected[i].text) << i;
   }
 }
 
@@ -145,13 +157,11 @@ TEST(HeaderWalker, ItemsAcrossBufferRefillsReadAsAnyOther) {
   HeaderWalk result = walk(header(items));
   ASSERT_EQ(result.items.size(), items.size() + 1); // and the Header-checksum item
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const HeaderItem& read = result.items[i];
+    const WalkedItem& read = result.items[i];
     ASSERT_EQ(read.number, 0x0100 + (i % 512)) << i;
     ASSERT_EQ(read.length, i % 256) << i;
-    Bytes value(read.value.begin(), read.value.begin() + read.length);
-    ASSERT_EQ(value, Bytes(i % 256, static_cast<unsigned char>(i * 7))) << i;
-    ASSERT_EQ(read.value[read.length], 0) << i;
-    ASSERT_EQ(read.integer, read.length <= 4 ? itemInteger(read.bytes()) : 0u) << i;
+    ASSERT_EQ(read.value, Bytes(i % 256, static_cast<unsigned char>(i * 7))) << i;
+    ASSERT_EQ(read.integer, read.length <= 4 ? itemInteger(read.value) : 0u) << i;
   }
   EXPECT_EQ(result.end, HeaderStep::Whole);
   EXPECT_EQ(result.reading.headerSum, static_cast<std::uint16_t>(expectedSum + 0x0A + 2));

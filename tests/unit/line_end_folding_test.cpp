@@ -11,12 +11,30 @@ namespace {
 
 using Blocks = std::vector<std::size_t>; // the sizes the body is read in, in turn
 
-std::string byDisplay(Bytes body, const Blocks& blocks) {
+// The line ends of a whole body, byte by byte: a carriage return takes the byte after it along,
+// and a pair becomes one line feed.
+std::string modelFolding(const Bytes& body) {
+  std::string shown;
+  for (std::size_t at = 0; at < body.size(); ++at) {
+    if (body[at] == '\r' && at + 1 < body.size()) {
+      unsigned char next = body[++at];
+      if (next != '\n') {
+        shown += '\r';
+      }
+      shown += static_cast<char>(next);
+    } else {
+      shown += static_cast<char>(body[at]);
+    }
+  }
+  return shown;
+}
+
+std::string byDisplay(const Bytes& body, const Blocks& blocks) {
   MemoryOutput out;
   BodyDisplay display(out.stream());
   std::size_t start = 0;
   for (std::size_t size : blocks) {
-    display.show(std::span<unsigned char>(body.data() + start, size));
+    display.show(std::span<const unsigned char>(body.data() + start, size));
     start += size;
   }
   display.finish();
@@ -54,8 +72,8 @@ Blocks randomBlocks(std::size_t total, std::mt19937& random) {
 
 // Bodies thick with carriage returns and line feeds, in adjacent runs too, read in blocks of
 // random sizes (empty ones included) that split pairs anywhere: the fast and the portable
-// folding must show exactly what the display shows.
-TEST(LineEndFolding, ShowsWhatTheDisplayShows) {
+// folding, and the display built on them, show what the byte-by-byte model shows.
+TEST(LineEndFolding, ShowsWhatTheModelShows) {
   std::mt19937 random(1614);
   const unsigned char alphabet[] = {'\r', '\n', 'a', 'b', 0x8D, 0x00, ' '};
   for (int round = 0; round < 400; ++round) {
@@ -66,7 +84,8 @@ TEST(LineEndFolding, ShowsWhatTheDisplayShows) {
                    : (random() % 30 == 0 ? '\r' : static_cast<unsigned char>(random()));
     }
     Blocks blocks = round % 5 == 0 ? Blocks{body.size()} : randomBlocks(body.size(), random);
-    std::string expected = byDisplay(body, blocks);
+    std::string expected = modelFolding(body);
+    ASSERT_EQ(byDisplay(body, blocks), expected) << "round " << round;
     ASSERT_EQ(byFolding(body, blocks, false), expected) << "round " << round;
     ASSERT_EQ(byFolding(body, blocks, true), expected) << "round " << round;
   }
@@ -82,7 +101,7 @@ TEST(LineEndFolding, CarriageReturnsAtChunkEdges) {
     Bytes body = bytesOf(text);
     for (std::size_t first : {std::size_t{0}, std::size_t{16}, std::size_t{17}, body.size()}) {
       Blocks blocks = {std::min(first, body.size()), body.size() - std::min(first, body.size())};
-      EXPECT_EQ(byFolding(body, blocks, false), byDisplay(body, blocks))
+      EXPECT_EQ(byFolding(body, blocks, false), modelFolding(body))
           << testing::PrintToString(text) << " split at " << first;
     }
   }

@@ -11,18 +11,21 @@
 namespace {
 
 LineText lineText(std::string_view text) {
-  LineText field{};
-  std::memcpy(field.data(), text.data(), text.size());
+  LineText field;
+  std::memcpy(field.characters.data(), text.data(), text.size());
+  field.length = static_cast<std::uint8_t>(text.size());
   return field;
 }
 
 // The line as the listing's printf formats give it, to hold the hand-built line against.
 std::string formattedLine(const ShortLine& line) {
   char text[1024];
-  int length = std::snprintf(
-      text, sizeof text, "%08lx %02x%7lu %-12.12s%-10.10s",
-      static_cast<unsigned long>(line.fileNumber), static_cast<unsigned>(line.fileType),
-      static_cast<unsigned long>(line.fileLength), line.toText.data(), line.fromText.data());
+  std::string to(line.toText.view());
+  std::string from(line.fromText.view());
+  int length = std::snprintf(text, sizeof text, "%08lx %02x%7lu %-12.12s%-10.10s",
+                             static_cast<unsigned long>(line.fileNumber),
+                             static_cast<unsigned>(line.fileType),
+                             static_cast<unsigned long>(line.fileLength), to.c_str(), from.c_str());
   if (line.fileTime == 0) {
     length += std::snprintf(text + length, sizeof text - length, "%s", "???\?/????");
   } else {
@@ -32,7 +35,8 @@ std::string formattedLine(const ShortLine& line) {
         static_cast<unsigned>(broken.tm_mon + 1), static_cast<unsigned>(broken.tm_mday),
         static_cast<unsigned>(broken.tm_hour), static_cast<unsigned>(broken.tm_min));
   }
-  std::snprintf(text + length, sizeof text - length, " %s\n", line.titleText.data());
+  std::snprintf(text + length, sizeof text - length, " %s\n",
+                std::string(line.titleText.view()).c_str());
   return text;
 }
 
@@ -98,8 +102,8 @@ TEST(ShortLine, LaterItemsReplaceEarlierOnesButFillersOnlyFillEmptyFields) {
   };
   for (const Case& one : cases) {
     ReadLine read = readLine(header(one.items));
-    EXPECT_STREQ(read.line.titleText.data(), one.title.c_str());
-    EXPECT_STREQ(read.line.fromText.data(), one.from.c_str());
+    EXPECT_EQ(read.line.titleText.view(), one.title);
+    EXPECT_EQ(read.line.fromText.view(), one.from);
     EXPECT_TRUE(read.reading.passes());
   }
 }
@@ -132,7 +136,7 @@ TEST(ShortLine, NumbersComeFromTheItemIntegers) {
   EXPECT_EQ(read.line.fileType, 0x02);
   EXPECT_EQ(read.line.fileLength, 77u);
   EXPECT_EQ(read.line.fileNumber, 0u); // a value longer than four bytes has no integer
-  EXPECT_STREQ(read.line.toText.data(), "ALL");
+  EXPECT_EQ(read.line.toText.view(), "ALL");
 }
 
 struct Listed {

@@ -13,8 +13,7 @@ std::string formatted(std::uint16_t number, const Bytes& value) {
   HeaderItem item;
   item.number = number;
   item.length = static_cast<std::uint8_t>(value.size());
-  std::copy(value.begin(), value.end(), item.value.begin());
-  item.value[value.size()] = 0;
+  item.value = value.data();
   item.integer = value.size() <= 4 ? itemInteger(item.bytes()) : 0;
   MemoryOutput out;
   printItemValue(out.stream(), findItemDef(number), item, false);

@@ -60,8 +60,9 @@ std::string repeated(const std::string& text, int times) {
 }
 
 LineText lineText(std::string_view text) {
-  LineText field{};
-  std::memcpy(field.data(), text.data(), text.size());
+  LineText field;
+  std::memcpy(field.characters.data(), text.data(), text.size());
+  field.length = static_cast<std::uint8_t>(text.size());
   return field;
 }
 
