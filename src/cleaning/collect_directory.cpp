@@ -16,7 +16,7 @@ namespace {
 // No header with a number passes its check in fewer bytes: the signature, a File-number item of
 // one byte, a Header-checksum item and the terminator. It bounds the count of entries.
 constexpr std::size_t SMALLEST_NUMBERED_HEADER = 12;
-constexpr std::size_t FIRST_ROOM = 64 * 1024; // for a source that cannot tell its size
+constexpr std::size_t FIRST_ROOM = std::size_t{64} * 1024; // for a source that cannot tell its size
 
 // Reads the source to its end into headers.file: one read of the whole when expectedSize is
 // right, the buffer doubled only when the source holds more. The room past expectedSize is where

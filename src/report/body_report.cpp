@@ -22,8 +22,8 @@ namespace {
 // Read block sizes, chosen by timing a 512 MiB body: a copy took 0.15-0.22 s in blocks of 1 MiB
 // against 0.25-0.32 s in blocks of 64 KiB; the display is as fast in blocks of 256 KiB as of
 // 1 MiB, with a quarter of the memory for the block and its folded copy.
-constexpr std::size_t COPY_BLOCK_SIZE = 1024 * 1024;
-constexpr std::size_t DISPLAY_BLOCK_SIZE = 256 * 1024;
+constexpr std::size_t COPY_BLOCK_SIZE = std::size_t{1024} * 1024;
+constexpr std::size_t DISPLAY_BLOCK_SIZE = std::size_t{256} * 1024;
 
 // Stands in for a display under -h, where the body is only summed.
 struct NoDisplay {

@@ -79,7 +79,8 @@ TEST(ValueSumKernel, CountsOnlyTheValueBytes) {
   }
   for (std::size_t start = 0; start < 16; ++start) {
     for (std::size_t length = 0; length <= 255; ++length) {
-      Bytes value(pool.begin() + start, pool.begin() + start + length);
+      auto from = pool.begin() + static_cast<std::ptrdiff_t>(start);
+      Bytes value(from, from + static_cast<std::ptrdiff_t>(length));
       std::uint16_t expected = plainSum(value, 0);
       EXPECT_EQ(valueSum(pool.data() + start, length), expected) << length << " at " << start;
       EXPECT_EQ(valueSumScalar(pool.data() + start, length), expected) << length;
