@@ -35,8 +35,7 @@ struct Avx2Lanes {
     return _mm256_add_epi64(sums, _mm256_sad_epu8(bytes, _mm256_setzero_si256()));
   }
   LINE_END_KERNEL_TARGET static std::uint16_t total(Bytes sums, std::uint16_t sum) {
-    __m128i halves =
-        _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    __m128i halves = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
     halves = _mm_add_epi64(halves, _mm_unpackhi_epi64(halves, halves));
     return static_cast<std::uint16_t>(sum + static_cast<std::uint16_t>(_mm_cvtsi128_si32(halves)));
   }

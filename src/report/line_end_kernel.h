@@ -24,10 +24,9 @@ inline std::size_t foldAndSumInPlace(LineEndFolding& folding, std::span<unsigned
 }
 
 template <typename Lanes>
-LINE_END_KERNEL_TARGET std::size_t foldAndSumWith(LineEndFolding& folding,
-                                                  std::span<unsigned char> block,
-                                                  unsigned char* shown, std::uint16_t& bodySum,
-                                                  bool strip) {
+LINE_END_KERNEL_TARGET std::size_t
+foldAndSumWith(LineEndFolding& folding, std::span<unsigned char> block, unsigned char* shown,
+               std::uint16_t& bodySum, bool strip) {
   constexpr std::ptrdiff_t WIDTH = Lanes::WIDTH;
   unsigned char* read = block.data();
   unsigned char* const end = read + block.size();
@@ -51,15 +50,20 @@ LINE_END_KERNEL_TARGET std::size_t foldAndSumWith(LineEndFolding& folding,
     std::uint64_t feeds = Lanes::matches(chunk, lineFeeds);
     std::uint64_t pairs = found & (feeds >> 1); // a carriage return with its line feed in the chunk
     Lanes::store(write, chunk);
-    // Most chunks of text hold no carriage return or one pair: the bytes after the pair's
-    // carriage return are stored over it, without a branch on where it stands. With no pair the
-    // second store lands where the next chunk's store will go.
-    if (found == pairs && (pairs & (pairs - 1)) == 0 && end - read >= 2 * WIDTH + 1) {
+    // A chunk whose carriage returns all have their line feeds within it: after each pair's
+    // carriage return the rest of the chunk is stored again, one byte further back for each pair
+    // before it; each store leaves the bytes before its own place as they were. The step of read
+    // stays fixed, so that the loads never wait for what a chunk held.
+    if (found == pairs && end - read >= 2 * WIDTH + 1) {
       sums = Lanes::addSum(sums, raw);
-      auto at = static_cast<std::size_t>(std::countr_zero(pairs | (std::uint64_t{1} << WIDTH)));
-      Lanes::store(write + at, Lanes::keep(Lanes::load(read + at + 1), kept));
+      std::size_t removed = 0;
+      for (std::uint64_t rest = pairs; rest != 0; rest &= rest - 1) {
+        auto at = static_cast<std::size_t>(std::countr_zero(rest));
+        Lanes::store(write + at - removed, Lanes::keep(Lanes::load(read + at + 1), kept));
+        ++removed;
+      }
       read += WIDTH;
-      write += WIDTH - (pairs != 0 ? 1 : 0);
+      write += WIDTH - removed;
       continue;
     }
     if (found == 0) {
@@ -79,8 +83,8 @@ LINE_END_KERNEL_TARGET std::size_t foldAndSumWith(LineEndFolding& folding,
     read += pair;
   }
   sum = Lanes::total(sums, sum);
-  write += foldAndSumInPlace(folding, {read, static_cast<std::size_t>(end - read)}, write, sum,
-                             strip);
+  write +=
+      foldAndSumInPlace(folding, {read, static_cast<std::size_t>(end - read)}, write, sum, strip);
   bodySum = sum;
   return static_cast<std::size_t>(write - shown);
 }
