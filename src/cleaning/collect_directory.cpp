@@ -23,11 +23,11 @@ constexpr std::size_t FIRST_ROOM = 64 * 1024; // for a source that cannot tell i
 // the read that meets the end of the file goes. Returns 0 or the errno of a failed read.
 int readWhole(ByteSource& source, std::size_t expectedSize, DirectoryHeaders& headers) {
   std::size_t room = std::max(expectedSize + 1, expectedSize == 0 ? FIRST_ROOM : 1);
-  headers.file = std::make_unique_for_overwrite<unsigned char[]>(room);
+  headers.file = takeFileMemory(room);
   std::size_t filled = 0;
   for (;;) {
     if (filled == room) {
-      auto larger = std::make_unique_for_overwrite<unsigned char[]>(room * 2);
+      FileMemory larger = takeFileMemory(room * 2);
       std::memcpy(larger.get(), headers.file.get(), filled);
       headers.file = std::move(larger);
       room *= 2;

@@ -40,8 +40,7 @@ HeaderStep HeaderWalker::wholeHeader(std::uint16_t wantedItem, std::uint32_t& wa
 // items, the last of which holds the expected sum, and the last Body-checksum item counts. Reads
 // nothing, and returns false, unless the signature and every item up to the terminator are
 // buffered.
-bool HeaderWalker::stepOverBufferedHeader(std::uint16_t wantedItem,
-                                          std::uint32_t& wantedInteger) {
+bool HeaderWalker::stepOverBufferedHeader(std::uint16_t wantedItem, std::uint32_t& wantedInteger) {
   std::span<const unsigned char> bytes = input_.buffered();
   if (bytes.size() < 2 || bytes[0] != 0xAA || bytes[1] != 0x55) {
     return false;
@@ -63,17 +62,18 @@ bool HeaderWalker::stepOverBufferedHeader(std::uint16_t wantedItem,
     if (bytes.size() - at < length) {
       return false;
     }
+    // Only the few items it needs have their integer taken.
     std::span<const unsigned char> value = bytes.subspan(at, length);
-    std::uint32_t integer = length <= 4 ? itemInteger(value) : 0;
+    auto integer = [value] { return value.size() <= 4 ? itemInteger(value) : 0; };
     if (number == ID_HEADER_CHECKSUM) {
-      reading.expectedHeaderSum = static_cast<std::uint16_t>(integer);
+      reading.expectedHeaderSum = static_cast<std::uint16_t>(integer());
       reading.sawHeaderChecksum = true;
       unsummed = sumBytes(value, unsummed);
     } else if (number == ID_BODY_CHECKSUM) {
-      reading.expectedBodySum = {static_cast<std::uint16_t>(integer), true};
+      reading.expectedBodySum = {static_cast<std::uint16_t>(integer()), true};
     }
     if (number == wantedItem) {
-      wanted = integer;
+      wanted = integer();
     }
     at += length;
   }

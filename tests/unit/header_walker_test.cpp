@@ -252,8 +252,8 @@ struct HeaderOutcome {
 };
 
 void PrintTo(const HeaderOutcome& outcome, std::ostream* out) {
-  *out << "step " << static_cast<int>(outcome.end) << ", number " << outcome.fileNumber
-       << ", sum " << outcome.headerSum << " of " << outcome.expectedHeaderSum << " "
+  *out << "step " << static_cast<int>(outcome.end) << ", number " << outcome.fileNumber << ", sum "
+       << outcome.headerSum << " of " << outcome.expectedHeaderSum << " "
        << outcome.sawHeaderChecksum << ", body " << outcome.expectedBodySum << " "
        << outcome.sawBodySum << ", at " << outcome.position;
 }
@@ -299,8 +299,8 @@ void expectSameOutcomes(const Bytes& bytes, const std::string& what) {
 // places: a header taken in one step ends as the item-by-item walk ends it.
 TEST(HeaderWalker, AWholeHeaderStepEndsEachHeaderAsTheItemWalkDoes) {
   std::mt19937 random(1403);
-  const std::uint16_t numbers[] = {0, ID_FILE_NUMBER, ID_BODY_CHECKSUM, ID_HEADER_CHECKSUM, 0x12,
-                                   0xFFFF};
+  const std::uint16_t numbers[] = {0,    ID_FILE_NUMBER, ID_BODY_CHECKSUM, ID_HEADER_CHECKSUM,
+                                   0x12, 0xFFFF};
   for (int round = 0; round < 300; ++round) {
     Bytes file;
     for (int count = static_cast<int>(random() % 6); count > 0; --count) {
