@@ -35,16 +35,24 @@ void requireKernelsMatchTwins(std::span<const unsigned char> bytes, std::size_t 
   std::vector<unsigned char> room(blockSize + 1);
   std::string byFast;
   std::string byPortable;
+  std::uint16_t fastSum = 0;
+  std::uint16_t portableSum = 0;
+  bool strip = blockSize % 2 == 0;
   for (std::size_t start = 0; start < bytes.size(); start += blockSize) {
     std::span<const unsigned char> block =
         bytes.subspan(start).first(std::min(blockSize, bytes.size() - start));
-    byFast.append(reinterpret_cast<char*>(room.data()), fast.fold(block, room.data()));
+    // Each path strips its own copy in place.
+    std::vector<unsigned char> forFast(block.begin(), block.end());
+    std::vector<unsigned char> forPortable = forFast;
+    byFast.append(reinterpret_cast<char*>(room.data()),
+                  fast.foldAndSum(forFast, room.data(), fastSum, strip));
     byPortable.append(reinterpret_cast<char*>(room.data()),
-                      portable.foldScalar(block, room.data()));
+                      portable.foldAndSumScalar(forPortable, room.data(), portableSum, strip));
   }
   byFast.append(reinterpret_cast<char*>(room.data()), fast.finish(room.data()));
   byPortable.append(reinterpret_cast<char*>(room.data()), portable.finish(room.data()));
-  require(byFast == byPortable, "the fast line-end folding differs from its twin");
+  require(byFast == byPortable && fastSum == portableSum,
+          "the fast line-end folding differs from its twin");
   for (std::size_t start = 0; start + 15 < bytes.size(); start += 7) {
     std::size_t length = std::min<std::size_t>(255, bytes.size() - start - 15);
     require(valueSum(bytes.data() + start, length) == valueSumScalar(bytes.data() + start, length),

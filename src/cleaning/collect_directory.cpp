@@ -23,11 +23,11 @@ constexpr std::size_t FIRST_ROOM = std::size_t{64} * 1024; // for a source that 
 // the read that meets the end of the file goes. Returns 0 or the errno of a failed read.
 int readWhole(ByteSource& source, std::size_t expectedSize, DirectoryHeaders& headers) {
   std::size_t room = std::max(expectedSize + 1, expectedSize == 0 ? FIRST_ROOM : 1);
-  headers.file = std::make_unique_for_overwrite<unsigned char[]>(room);
+  headers.file = takeFileMemory(room);
   std::size_t filled = 0;
   for (;;) {
     if (filled == room) {
-      auto larger = std::make_unique_for_overwrite<unsigned char[]>(room * 2);
+      FileMemory larger = takeFileMemory(room * 2);
       std::memcpy(larger.get(), headers.file.get(), filled);
       headers.file = std::move(larger);
       room *= 2;
@@ -44,22 +44,6 @@ int readWhole(ByteSource& source, std::size_t expectedSize, DirectoryHeaders& he
   }
 }
 
-struct CollectedHeader {
-  HeaderStep end = HeaderStep::Whole; // or how else the header ended
-  std::uint32_t fileNumber = 0;       // 0 when the header has no File-number item
-};
-
-// Walks the items of the header the walker has begun with first.
-CollectedHeader walkItems(HeaderWalker& walker, HeaderStep first) {
-  CollectedHeader header;
-  for (header.end = first; header.end == HeaderStep::Item; header.end = walker.next()) {
-    if (walker.item().number == ID_FILE_NUMBER) {
-      header.fileNumber = walker.item().integer;
-    }
-  }
-  return header;
-}
-
 template <typename Entry>
 int collectHeaders(DirectoryHeaders& headers, std::vector<Entry>& entries, const char* name,
                    std::FILE* err) {
@@ -68,31 +52,31 @@ int collectHeaders(DirectoryHeaders& headers, std::vector<Entry>& entries, const
   HeaderWalker walker(input);
   for (;;) {
     std::size_t start = input.position();
-    HeaderStep first = walker.next();
+    std::uint32_t fileNumber = 0; // stays 0 when the header has no File-number item
+    HeaderStep end = walker.wholeHeader(ID_FILE_NUMBER, fileNumber);
     // Only the end of the file, also right after a first 0xAA, ends a directory file.
-    if (first == HeaderStep::EndOfFile) {
+    if (end == HeaderStep::EndOfFile) {
       headers.dropsNothing = headers.dropsNothing && start == headers.fileSize;
       break;
     }
-    if (first == HeaderStep::NoSignature) {
+    if (end == HeaderStep::NoSignature) {
       reportNoHeader(err, name);
       return STATUS_BAD_HEADER;
     }
-    CollectedHeader header = walkItems(walker, first);
     if (!walker.reading().passes()) {
       warnHeaderChecksum(err, name, walker.reading().headerSum);
       return STATUS_BAD_HEADER;
     }
     // Written back, a header without its end would swallow the header after it.
-    if (header.end == HeaderStep::CutShort) {
+    if (end == HeaderStep::CutShort) {
       std::fprintf(err, "%s: incomplete Pacsat File Header\n", name);
       return STATUS_BAD_HEADER;
     }
-    if (header.fileNumber == 0) {
+    if (fileNumber == 0) {
       headers.dropsNothing = false;
       continue;
     }
-    entries.push_back({header.fileNumber, static_cast<decltype(Entry::offset)>(start)});
+    entries.push_back({fileNumber, static_cast<decltype(Entry::offset)>(start)});
   }
   return STATUS_OK;
 }

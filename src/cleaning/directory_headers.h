@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "cleaning/file_memory.h"
 #include "files/byte_sink.h"
 
 // One kept header of a directory file: its file number and where it starts in the file. Its
@@ -22,7 +23,7 @@ using DirEntry = DirEntryOf<std::uint64_t>;
 // The whole directory file as read, in one buffer, and the headers of it to be written back,
 // as offsets into that buffer.
 struct DirectoryHeaders {
-  std::unique_ptr<unsigned char[]> file;
+  FileMemory file;
   std::size_t fileSize = 0;
   std::vector<CompactDirEntry> entries; // for a file below 4 GiB
   std::vector<DirEntry> wideEntries;    // for a larger one

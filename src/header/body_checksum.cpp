@@ -88,6 +88,14 @@ std::uint16_t sumAndStripScalar(std::span<unsigned char> block, std::uint16_t su
   return sum;
 }
 
+std::uint16_t sumBytes(std::span<const unsigned char> bytes, std::uint16_t sum) {
+#if VEK_USE_SSE2
+  return sumBytesVector(bytes, sum);
+#else
+  return sumBytesScalar(bytes, sum);
+#endif
+}
+
 void sumAndStrip(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
 #if VEK_USE_SSE2
   bodySum = strip ? sumAndStripVector(block, bodySum) : sumBytesVector(block, bodySum);

@@ -15,6 +15,9 @@ struct ExpectedBodySum {
 // Under -7 the bytes shown or copied have bit 7 cleared; both are taken in one pass over the
 // block, 16 bytes at a time where the processor has SSE2, so that each byte is loaded once.
 
+// The 16-bit sum of bytes added to sum, wrapping.
+std::uint16_t sumBytes(std::span<const unsigned char> bytes, std::uint16_t sum);
+
 // Adds every byte of block to bodySum, then clears bit 7 in place when strip is set.
 void sumAndStrip(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip);
 

@@ -32,6 +32,13 @@ public:
     ItemResult result = readItem(input_, reading_, item_, room_);
     return result == ItemResult::Item ? HeaderStep::Item : endHeader(result);
   }
+  // Reads a whole header in one step, its items unseen but for the integer of the last item
+  // numbered wantedItem (kept in wantedInteger, left as it is without one). Where the header
+  // lies wholly in the buffered bytes it is stepped over by its item lengths and summed as one
+  // run of bytes; otherwise it is walked item by item. Returns what the item-by-item walk would
+  // end the header with (Whole, CutShort, ReadError, EndOfFile or NoSignature), with reading()
+  // and the reader's position as it would leave them.
+  HeaderStep wholeHeader(std::uint16_t wantedItem, std::uint32_t& wantedInteger);
   // The item of the last Item step, valid until the next call.
   const HeaderItem& item() const { return item_; }
   // The checksums of the header being read, or of the one that just ended.
@@ -41,6 +48,7 @@ public:
 private:
   HeaderStep startHeader();
   HeaderStep endHeader(ItemResult result);
+  bool stepOverBufferedHeader(std::uint16_t wantedItem, std::uint32_t& wantedInteger);
 
   ByteReader& input_;
   bool inHeader_ = false; // the signature has been read and the header has not ended

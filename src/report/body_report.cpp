@@ -4,11 +4,11 @@
 #include "header/body_checksum.h"
 #include "report/visible_body_display.h"
 
-void BodyDisplay::show(std::span<const unsigned char> block) {
+void BodyDisplay::sumAndShow(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
   if (shown_.size() < block.size() + 1) {
     shown_.resize(block.size() + 1);
   }
-  std::size_t count = folding_.fold(block, shown_.data());
+  std::size_t count = folding_.foldAndSum(block, shown_.data(), bodySum, strip);
   std::fwrite(shown_.data(), 1, count, out_);
 }
 
@@ -27,8 +27,20 @@ constexpr std::size_t DISPLAY_BLOCK_SIZE = std::size_t{256} * 1024;
 
 // Stands in for a display under -h, where the body is only summed.
 struct NoDisplay {
-  void show(std::span<unsigned char>) {}
+  void sumAndShow(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
+    sumAndStrip(block, bodySum, strip);
+  }
   void finish() {}
+};
+
+// The visible-controls display on a terminal takes the bytes already summed and stripped.
+struct SummedVisibleDisplay {
+  VisibleBodyDisplay display;
+  void sumAndShow(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
+    sumAndStrip(block, bodySum, strip);
+    display.show(block);
+  }
+  void finish() { display.finish(); }
 };
 
 template <typename Display>
@@ -36,8 +48,7 @@ std::uint16_t sumAndShow(ByteReader& input, Display& display, bool strip) {
   std::uint16_t bodySum = 0;
   for (std::span<unsigned char> block = input.nextBlock(); !block.empty();
        block = input.nextBlock()) {
-    sumAndStrip(block, bodySum, strip);
-    display.show(block);
+    display.sumAndShow(block, bodySum, strip);
   }
   // A carriage return held back before a read error may have been half of a pair.
   if (!input.failed()) {
@@ -55,7 +66,7 @@ std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip, bool vi
     return sumAndShow(input, none, false);
   }
   if (visibleControls) {
-    VisibleBodyDisplay display(out);
+    SummedVisibleDisplay display{VisibleBodyDisplay(out)};
     return sumAndShow(input, display, strip);
   }
   input.useBlocksOf(DISPLAY_BLOCK_SIZE);

@@ -13,11 +13,14 @@
 
 // Shows a body on a file or a pipe, turning each carriage return and line feed pair into one
 // line end. Blocks may split a pair; the display carries the carriage return over. Each block is
-// folded into one buffer and goes out in one large write.
+// summed, stripped under -7 and folded in one pass into one buffer, and goes out in one large
+// write.
 class BodyDisplay {
 public:
   explicit BodyDisplay(std::FILE* out) : out_(out) {}
-  void show(std::span<const unsigned char> block);
+  // Adds block's bytes as they stand to bodySum, clears bit 7 in place when strip is set, and
+  // shows it.
+  void sumAndShow(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip);
   void finish(); // a carriage return at the very end is shown alone
 
 private:

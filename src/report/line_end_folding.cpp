@@ -3,16 +3,48 @@
 #include <bit>
 #include <cstring>
 
+#include "header/body_checksum.h"
 #include "header/vector_kernels.h"
 
 #if VEK_USE_SSE2
 #include <emmintrin.h>
+
+#define LINE_END_KERNEL_TARGET
+#include "report/line_end_kernel.h"
 #endif
 
 namespace {
 
 constexpr unsigned char CARRIAGE_RETURN = '\r';
 constexpr unsigned char LINE_FEED = '\n';
+
+#if VEK_USE_SSE2
+// 16 bytes at a time: part of the x86-64 baseline, so built without a check.
+struct Sse2Lanes {
+  static constexpr int WIDTH = 16;
+  using Bytes = __m128i;
+  static Bytes splat(int byte) { return _mm_set1_epi8(static_cast<char>(byte)); }
+  static Bytes load(const unsigned char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  }
+  static void store(unsigned char* at, Bytes bytes) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
+  }
+  static Bytes keep(Bytes bytes, Bytes bits) { return _mm_and_si128(bytes, bits); }
+  static std::uint64_t matches(Bytes bytes, Bytes wanted) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+  }
+  // psadbw against zero adds eight bytes into each 64-bit lane, exact for any block length.
+  static Bytes noSums() { return _mm_setzero_si128(); }
+  static Bytes addSum(Bytes sums, Bytes bytes) {
+    return _mm_add_epi64(sums, _mm_sad_epu8(bytes, _mm_setzero_si128()));
+  }
+  static std::uint16_t total(Bytes sums, std::uint16_t sum) {
+    sums = _mm_add_epi64(sums, _mm_unpackhi_epi64(sums, sums));
+    return static_cast<std::uint16_t>(sum + static_cast<std::uint16_t>(_mm_cvtsi128_si32(sums)));
+  }
+};
+#endif
 
 } // namespace
 
@@ -45,54 +77,31 @@ std::size_t LineEndFolding::foldScalar(std::span<const unsigned char> block, uns
   return static_cast<std::size_t>(write - shown);
 }
 
-std::size_t LineEndFolding::fold(std::span<const unsigned char> block, unsigned char* shown) {
-#if VEK_USE_SSE2
-  const unsigned char* read = block.data();
-  const unsigned char* const end = read + block.size();
-  unsigned char* write = shown;
-  if (pendingCarriageReturn_ && read < end) {
-    write += foldScalar({read++, 1}, write);
-  }
-  // write never runs more than one byte ahead of read, so a 16-byte store at write + 16 stays
-  // within the room for block.size() + 1 bytes while 33 bytes are left to read.
-  const __m128i carriageReturns = _mm_set1_epi8(static_cast<char>(CARRIAGE_RETURN));
-  const __m128i lineFeeds = _mm_set1_epi8(static_cast<char>(LINE_FEED));
-  while (end - read >= 16) {
-    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(read));
-    auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, carriageReturns)));
-    auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lineFeeds)));
-    unsigned pairs = found & (feeds >> 1); // a carriage return with its line feed in the chunk
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(write), chunk);
-    // Most chunks of text hold no carriage return or one pair: the bytes after the pair's
-    // carriage return are stored over it, without a branch on where it stands. With no pair the
-    // second store lands where the next chunk's store will go.
-    if (found == pairs && (pairs & (pairs - 1)) == 0 && end - read >= 33) {
-      auto at = static_cast<std::size_t>(std::countr_zero(pairs | 0x10000u));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(write + at),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(read + at + 1)));
-      read += 16;
-      write += 16 - (pairs != 0 ? 1 : 0);
-      continue;
-    }
-    if (found == 0) {
-      read += 16;
-      write += 16;
-      continue;
-    }
-    // Adjacent carriage returns, one at the chunk's end, or the block's last bytes: the bytes
-    // before the first carriage return are in place; it and the byte after it, when the block
-    // has one, take the scalar path.
-    auto before = static_cast<std::size_t>(std::countr_zero(found));
-    read += before;
-    write += before;
-    std::size_t pair = end - read >= 2 ? 2 : 1;
-    write += foldScalar({read, pair}, write);
-    read += pair;
-  }
-  write += foldScalar({read, static_cast<std::size_t>(end - read)}, write);
-  return static_cast<std::size_t>(write - shown);
-#else
+std::size_t LineEndFolding::foldAndSumScalar(std::span<unsigned char> block, unsigned char* shown,
+                                             std::uint16_t& bodySum, bool strip) {
+  sumAndStrip(block, bodySum, strip);
   return foldScalar(block, shown);
+}
+
+#if VEK_USE_SSE2
+std::size_t LineEndFolding::foldAndSumSse2(std::span<unsigned char> block, unsigned char* shown,
+                                           std::uint16_t& bodySum, bool strip) {
+  return foldAndSumWith<Sse2Lanes>(*this, block, shown, bodySum, strip);
+}
+
+bool LineEndFolding::hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+}
+#endif
+
+std::size_t LineEndFolding::foldAndSum(std::span<unsigned char> block, unsigned char* shown,
+                                       std::uint16_t& bodySum, bool strip) {
+#if VEK_USE_SSE2
+  return hasAvx2() ? foldAndSumAvx2(block, shown, bodySum, strip)
+                   : foldAndSumSse2(block, shown, bodySum, strip);
+#else
+  return foldAndSumScalar(block, shown, bodySum, strip);
 #endif
 }
 

@@ -11,9 +11,10 @@ namespace {
 std::string shown(Bytes body, std::size_t blockSize) {
   MemoryOutput out;
   BodyDisplay display(out.stream());
+  std::uint16_t bodySum = 0;
   for (std::size_t start = 0; start < body.size(); start += blockSize) {
     std::size_t size = std::min(blockSize, body.size() - start);
-    display.show(std::span<unsigned char>(body.data() + start, size));
+    display.sumAndShow(std::span<unsigned char>(body.data() + start, size), bodySum, false);
   }
   display.finish();
   return out.text();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "header/header_walker.h"
+#include "header/item_catalogue.h"
 #include "support/header_builder.h"
 #include "support/memory_stream.h"
 
@@ -232,6 +235,117 @@ TEST(ItemInteger, ReadsLowByteFirst) {
   EXPECT_EQ(itemInteger({bytes, 1}), 0x78u);
   EXPECT_EQ(itemInteger({bytes, 2}), 0x5678u);
   EXPECT_EQ(itemInteger({bytes, 4}), 0x12345678u);
+}
+
+// What a walk of a directory file leaves after each header: how it ended, the File-number it
+// took, its checksums and where the reader stands.
+struct HeaderOutcome {
+  HeaderStep end = HeaderStep::Item;
+  std::uint32_t fileNumber = 0;
+  std::uint16_t headerSum = 0;
+  std::uint16_t expectedHeaderSum = 0;
+  bool sawHeaderChecksum = false;
+  std::uint16_t expectedBodySum = 0;
+  bool sawBodySum = false;
+  std::size_t position = 0;
+  bool operator==(const HeaderOutcome&) const = default;
+};
+
+void PrintTo(const HeaderOutcome& outcome, std::ostream* out) {
+  *out << "step " << static_cast<int>(outcome.end) << ", number " << outcome.fileNumber << ", sum "
+       << outcome.headerSum << " of " << outcome.expectedHeaderSum << " "
+       << outcome.sawHeaderChecksum << ", body " << outcome.expectedBodySum << " "
+       << outcome.sawBodySum << ", at " << outcome.position;
+}
+
+// The headers of bytes in memory, to the first step that ends a directory file, taken in whole
+// steps or item by item.
+std::vector<HeaderOutcome> outcomes(Bytes bytes, bool whole) {
+  ByteReader input{std::span<unsigned char>(bytes)};
+  HeaderWalker walker(input);
+  std::vector<HeaderOutcome> all;
+  for (;;) {
+    HeaderOutcome outcome;
+    if (whole) {
+      outcome.end = walker.wholeHeader(ID_FILE_NUMBER, outcome.fileNumber);
+    } else {
+      for (outcome.end = walker.next(); outcome.end == HeaderStep::Item;
+           outcome.end = walker.next()) {
+        if (walker.item().number == ID_FILE_NUMBER) {
+          outcome.fileNumber = walker.item().integer;
+        }
+      }
+    }
+    const HeaderReading& reading = walker.reading();
+    outcome.headerSum = reading.headerSum;
+    outcome.expectedHeaderSum = reading.expectedHeaderSum;
+    outcome.sawHeaderChecksum = reading.sawHeaderChecksum;
+    outcome.expectedBodySum = reading.expectedBodySum.value;
+    outcome.sawBodySum = reading.expectedBodySum.seen;
+    outcome.position = input.position();
+    all.push_back(outcome);
+    if (outcome.end != HeaderStep::Whole) {
+      return all;
+    }
+  }
+}
+
+void expectSameOutcomes(const Bytes& bytes, const std::string& what) {
+  EXPECT_EQ(outcomes(bytes, true), outcomes(bytes, false)) << what;
+}
+
+// Directory files of random headers (several File-number, Header-checksum and Body-checksum
+// items among them, values up to 255 bytes), then damaged at random bytes and cut at random
+// places: a header taken in one step ends as the item-by-item walk ends it.
+TEST(HeaderWalker, AWholeHeaderStepEndsEachHeaderAsTheItemWalkDoes) {
+  std::mt19937 random(1403);
+  const std::uint16_t numbers[] = {0,    ID_FILE_NUMBER, ID_BODY_CHECKSUM, ID_HEADER_CHECKSUM,
+                                   0x12, 0xFFFF};
+  for (int round = 0; round < 300; ++round) {
+    Bytes file;
+    for (int count = static_cast<int>(random() % 6); count > 0; --count) {
+      std::vector<Bytes> items;
+      for (int left = static_cast<int>(random() % 8); left > 0; --left) {
+        std::uint16_t number = numbers[random() % std::size(numbers)];
+        Bytes value(random() % 4 == 0 ? random() % 256 : random() % 6);
+        for (unsigned char& byte : value) {
+          byte = static_cast<unsigned char>(random());
+        }
+        items.push_back(item(number, value));
+      }
+      auto checksum = static_cast<Checksum>(random() % 3);
+      Bytes one = header(items, checksum);
+      file.insert(file.end(), one.begin(), one.end());
+    }
+    expectSameOutcomes(file, "round " + std::to_string(round));
+    Bytes damaged = file;
+    for (int flips = 0; flips < 3 && !damaged.empty(); ++flips) {
+      damaged[random() % damaged.size()] = static_cast<unsigned char>(random());
+    }
+    expectSameOutcomes(damaged, "damaged, round " + std::to_string(round));
+    Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(
+                                               file.empty() ? 0 : random() % file.size()));
+    expectSameOutcomes(cut, "cut, round " + std::to_string(round));
+  }
+}
+
+// The smallest numbered header, 17 bytes, before another: cut after every byte, and every byte
+// in turn replaced by values that change its meaning.
+TEST(HeaderWalker, AWholeHeaderStepMeetsEveryEdgeOfTheSmallestHeader) {
+  Bytes smallest = header({intItem(ID_FILE_NUMBER, 0x01020304, 4)});
+  ASSERT_EQ(smallest.size(), 17u);
+  Bytes file = concat({smallest, smallest});
+  for (std::size_t size = 0; size <= file.size(); ++size) {
+    expectSameOutcomes(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)),
+                       "cut at " + std::to_string(size));
+  }
+  for (std::size_t at = 0; at < smallest.size(); ++at) {
+    for (unsigned value : {0x00u, 0x01u, 0x04u, 0x0Au, 0x55u, 0xAAu, 0xFFu}) {
+      Bytes changed = file;
+      changed[at] = static_cast<unsigned char>(value);
+      expectSameOutcomes(changed, "byte " + std::to_string(at) + " = " + std::to_string(value));
+    }
+  }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "header/vector_kernels.h"
 #include "report/body_report.h"
 #include "report/line_end_folding.h"
 #include "support/header_builder.h"
@@ -29,34 +30,95 @@ std::string modelFolding(const Bytes& body) {
   return shown;
 }
 
-std::string byDisplay(const Bytes& body, const Blocks& blocks) {
+std::uint16_t modelSum(const Bytes& body) {
+  std::uint16_t sum = 0;
+  for (unsigned char byte : body) {
+    sum = static_cast<std::uint16_t>(sum + byte);
+  }
+  return sum;
+}
+
+Bytes stripped(Bytes body) {
+  for (unsigned char& byte : body) {
+    byte &= 0x7F;
+  }
+  return body;
+}
+
+struct Shown {
+  std::string text;
+  std::uint16_t bodySum = 0;
+  bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& shown, std::ostream* out) {
+  *out << testing::PrintToString(shown.text) << " summing to " << shown.bodySum;
+}
+
+Shown modelShown(const Bytes& body, bool strip) {
+  return {modelFolding(strip ? stripped(body) : body), modelSum(body)};
+}
+
+std::string byDisplay(Bytes body, const Blocks& blocks) {
   MemoryOutput out;
   BodyDisplay display(out.stream());
+  std::uint16_t bodySum = 0;
   std::size_t start = 0;
   for (std::size_t size : blocks) {
-    display.show(std::span<const unsigned char>(body.data() + start, size));
+    display.sumAndShow(std::span<unsigned char>(body.data() + start, size), bodySum, false);
     start += size;
   }
   display.finish();
   return out.text();
 }
 
-std::string byFolding(const Bytes& body, const Blocks& blocks, bool scalar) {
+enum class Path { PORTABLE, SSE2, AVX2 };
+
+// Every path this build and processor can take.
+std::vector<Path> paths() {
+  std::vector<Path> all = {Path::PORTABLE};
+#if VEK_USE_SSE2
+  all.push_back(Path::SSE2);
+  if (LineEndFolding::hasAvx2()) {
+    all.push_back(Path::AVX2);
+  }
+#endif
+  return all;
+}
+
+std::size_t foldAndSumBy(Path path, LineEndFolding& folding, std::span<unsigned char> block,
+                         unsigned char* shown, std::uint16_t& bodySum, bool strip) {
+#if VEK_USE_SSE2
+  if (path == Path::SSE2) {
+    return folding.foldAndSumSse2(block, shown, bodySum, strip);
+  }
+  if (path == Path::AVX2) {
+    return folding.foldAndSumAvx2(block, shown, bodySum, strip);
+  }
+#endif
+  return folding.foldAndSumScalar(block, shown, bodySum, strip);
+}
+
+Shown byFolding(Bytes body, const Blocks& blocks, Path path, bool strip) {
   LineEndFolding folding;
-  std::string shown;
+  Shown shown;
   std::size_t start = 0;
   for (std::size_t size : blocks) {
     // Exactly the room the folding asks for, so that a store past it trips the sanitizer.
     std::vector<unsigned char> room(size + 1);
-    std::span<const unsigned char> block(body.data() + start, size);
-    std::size_t count =
-        scalar ? folding.foldScalar(block, room.data()) : folding.fold(block, room.data());
-    shown.append(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(count));
+    std::span<unsigned char> block(body.data() + start, size);
+    std::size_t count = foldAndSumBy(path, folding, block, room.data(), shown.bodySum, strip);
+    shown.text.append(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(count));
     start += size;
   }
   unsigned char last = 0;
-  shown.append(reinterpret_cast<char*>(&last), folding.finish(&last));
+  shown.text.append(reinterpret_cast<char*>(&last), folding.finish(&last));
   return shown;
+}
+
+std::string describe(Path path, bool strip) {
+  const char* names[] = {"portable", "SSE2", "AVX2"};
+  return std::string(names[static_cast<int>(path)]) + (strip ? " with -7" : "");
 }
 
 Blocks randomBlocks(std::size_t total, std::mt19937& random) {
@@ -70,12 +132,13 @@ Blocks randomBlocks(std::size_t total, std::mt19937& random) {
   return blocks;
 }
 
-// Bodies thick with carriage returns and line feeds, in adjacent runs too, read in blocks of
-// random sizes (empty ones included) that split pairs anywhere: the fast and the portable
-// folding, and the display built on them, show what the byte-by-byte model shows.
-TEST(LineEndFolding, ShowsWhatTheModelShows) {
+// Bodies thick with carriage returns and line feeds, in adjacent runs too, and bytes with bit 7
+// set that are carriage returns and line feeds once stripped, read in blocks of random sizes
+// (empty ones included) that split pairs anywhere: every path, and the display built on them,
+// shows what the byte-by-byte model shows and sums the bytes as they stand.
+TEST(LineEndFolding, ShowsAndSumsWhatTheModelDoes) {
   std::mt19937 random(1614);
-  const unsigned char alphabet[] = {'\r', '\n', 'a', 'b', 0x8D, 0x00, ' '};
+  const unsigned char alphabet[] = {'\r', '\n', 'a', 'b', 0x8D, 0x8A, 0x00, 0xFF, ' '};
   for (int round = 0; round < 400; ++round) {
     Bytes body(random() % 6000);
     bool dense = round % 2 == 0;
@@ -84,25 +147,38 @@ TEST(LineEndFolding, ShowsWhatTheModelShows) {
                    : (random() % 30 == 0 ? '\r' : static_cast<unsigned char>(random()));
     }
     Blocks blocks = round % 5 == 0 ? Blocks{body.size()} : randomBlocks(body.size(), random);
-    std::string expected = modelFolding(body);
-    ASSERT_EQ(byDisplay(body, blocks), expected) << "round " << round;
-    ASSERT_EQ(byFolding(body, blocks, false), expected) << "round " << round;
-    ASSERT_EQ(byFolding(body, blocks, true), expected) << "round " << round;
+    ASSERT_EQ(byDisplay(body, blocks), modelFolding(body)) << "round " << round;
+    for (bool strip : {false, true}) {
+      Shown expected = modelShown(body, strip);
+      for (Path path : paths()) {
+        ASSERT_EQ(byFolding(body, blocks, path, strip), expected)
+            << describe(path, strip) << ", round " << round;
+      }
+    }
   }
 }
 
 TEST(LineEndFolding, CarriageReturnsAtChunkEdges) {
-  // A carriage return as the 16th byte of a chunk, its line feed the first of the next; a run
-  // of carriage returns across a chunk; a carriage return ending a block and the body.
-  std::string line(15, 'x');
-  const std::string bodies[] = {line + "\r\n" + line, line + "\r\r\r\r\n" + line + "\r",
-                                std::string(40, '\r'), line + line + "\r"};
-  for (const std::string& text : bodies) {
-    Bytes body = bytesOf(text);
-    for (std::size_t first : {std::size_t{0}, std::size_t{16}, std::size_t{17}, body.size()}) {
-      Blocks blocks = {std::min(first, body.size()), body.size() - std::min(first, body.size())};
-      EXPECT_EQ(byFolding(body, blocks, false), modelFolding(body))
-          << testing::PrintToString(text) << " split at " << first;
+  // For chunks of 16 and of 32 bytes: a carriage return as a chunk's last byte, its line feed the
+  // first of the next; a run of carriage returns across a chunk; a carriage return ending a block
+  // and the body; blocks split around the widths where the kernels change step.
+  for (std::size_t width : {std::size_t{16}, std::size_t{32}}) {
+    std::string line(width - 1, 'x');
+    const std::string bodies[] = {line + "\r\n" + line, line + "\r\r\r\r\n" + line + "\r",
+                                  std::string(2 * width + 8, '\r'), line + line + "\r",
+                                  line + "\r\n" + line + "\r\n" + line + "\r\n"};
+    for (const std::string& text : bodies) {
+      Bytes body = bytesOf(text);
+      for (std::size_t first : {std::size_t{0}, width, width + 1, 2 * width, 2 * width + 1,
+                                2 * width + 2, body.size()}) {
+        std::size_t split = std::min(first, body.size());
+        Blocks blocks = {split, body.size() - split};
+        for (Path path : paths()) {
+          EXPECT_EQ(byFolding(body, blocks, path, false), modelShown(body, false))
+              << testing::PrintToString(text) << " split at " << first << ", "
+              << describe(path, false);
+        }
+      }
     }
   }
 }
