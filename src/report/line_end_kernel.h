@@ -13,7 +13,8 @@
 #include "header/body_checksum.h"
 #include "report/line_end_folding.h"
 
-namespace {
+// Each width's file includes this once, as its own code: the names are that file's alone.
+namespace { // NOLINT(cert-dcl59-cpp)
 
 // Where a chunk holds adjacent carriage returns, or the block ends, its bytes take the portable
 // path: they are summed and stripped where they lie, then folded.
