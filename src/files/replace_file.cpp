@@ -161,7 +161,8 @@ bool SafeReplacement::takeOwnerAndGroup(const struct stat& original) {
 }
 
 int SafeReplacement::commit(std::FILE* err, const std::function<int()>& beforeRename) {
-  if (!output_.sync() || !output_.close()) {
+  bool synced = durability_ == Durability::Unsynced || output_.sync();
+  if (!synced || !output_.close()) {
     return fail(err, shownName_, STATUS_WRITE_FAILED);
   }
   if (beforeRename) {
@@ -179,7 +180,7 @@ int SafeReplacement::commit(std::FILE* err, const std::function<int()>& beforeRe
     forgetOnInterruption();
   }
   // Makes the new name itself last through a crash; the contents are already on the disk.
-  if (fsync(folder_) != 0) {
+  if (durability_ == Durability::Synced && fsync(folder_) != 0) {
     return failWith(err, folderName_, STATUS_WRITE_FAILED);
   }
   return STATUS_OK;

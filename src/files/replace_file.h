@@ -15,7 +15,13 @@
 // held open from then on, so a link changed later cannot redirect the rename.
 class SafeReplacement {
 public:
-  SafeReplacement() = default;
+  // Synced: the new bytes and the new name are on the disk before commit returns, so they also
+  // last through a power cut. Unsynced: the name still holds all the old bytes or all the new
+  // ones for every other program and after any failure of the run, but the system writes them
+  // out in its own time.
+  enum class Durability { Synced, Unsynced };
+
+  explicit SafeReplacement(Durability durability = Durability::Synced) : durability_(durability) {}
   ~SafeReplacement(); // removes the temporary file, unless it was renamed
   SafeReplacement(const SafeReplacement&) = delete;
   SafeReplacement& operator=(const SafeReplacement&) = delete;
@@ -44,11 +50,11 @@ public:
 
   OutputFile& output() { return output_; }
 
-  // Syncs and closes the temporary file, lets beforeRename (when given) refuse with a status after
-  // its own message, renames the file over the name and syncs the folder. Returns STATUS_OK, the
-  // status of beforeRename, or STATUS_WRITE_FAILED after "name: reason" on err (the folder's name
-  // when only its sync failed: the file then already holds its new bytes; with err null, no
-  // message and errno telling why). Whatever fails, no temporary file is left.
+  // Syncs (when Synced) and closes the temporary file, lets beforeRename (when given) refuse with a
+  // status after its own message, renames the file over the name and syncs the folder. Returns
+  // STATUS_OK, the status of beforeRename, or STATUS_WRITE_FAILED after "name: reason" on err (the
+  // folder's name when only its sync failed: the file then already holds its new bytes; with err
+  // null, no message and errno telling why). Whatever fails, no temporary file is left.
   int commit(std::FILE* err, const std::function<int()>& beforeRename = nullptr);
 
 private:
@@ -65,4 +71,5 @@ private:
   std::optional<struct stat> existing_;
   OutputFile output_;
   bool renamed_ = false;
+  Durability durability_;
 };

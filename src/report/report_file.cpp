@@ -15,8 +15,11 @@ namespace {
 
 // A regular file given as the copy's output is written beside its name and takes the name only
 // when closed, so that a failed read or write, or an interruption, leaves the old file in place.
+// Unsynced, as a copy by cat is: the body can be taken out of its file again, and a sync of
+// every copy would make it cost half as much again.
 class ReplacingOutput final : public ByteSink {
 public:
+  ReplacingOutput() : replacement_(SafeReplacement::Durability::Unsynced) {}
   int prepare(const char* name, std::FILE* err) { return replacement_.prepare(name, err); }
   bool keepPermissions() {
     return !replacement_.existing() || replacement_.takePermissions(*replacement_.existing());

@@ -42,15 +42,19 @@ TEST(InterruptedWrites, ASignalWhileTheNewFileIsMadeRemovesIt) {
   struct Mode {
     std::vector<std::string> arguments;
     std::string target;
+    bool synced; // the new file is synced before the rename
   };
-  const Mode modes[] = {{{"-s", "body.pfh", "out.pfh"}, "out.pfh"},
-                        {{"-a", "data", "out.pfh"}, "out.pfh"},
-                        {{"-c", "dir"}, "dir"}};
+  const Mode modes[] = {{{"-s", "body.pfh", "out.pfh"}, "out.pfh", false},
+                        {{"-a", "data", "out.pfh"}, "out.pfh", true},
+                        {{"-c", "dir"}, "dir", true}};
   // The first write of the new file, its sync, its close.
   const std::string moments[] = {"write", "fsync", "close"};
   const int signals[] = {SIGTERM, SIGHUP, SIGINT};
   for (const Mode& mode : modes) {
     for (const std::string& moment : moments) {
+      if (!mode.synced && moment == "fsync") {
+        continue;
+      }
       for (int signal : signals) {
         TempDir dir;
         dir.write("data", Bytes(3 << 20, 'd'));

@@ -31,6 +31,7 @@ struct Mode {
   std::string what;
   std::vector<std::string> arguments;
   std::string target;  // the file that is written, through a temporary file beside it
+  bool synced;         // the temporary file is synced before the rename
   std::string out;     // on standard output
   std::string warning; // after the error report
 };
@@ -51,24 +52,28 @@ const Mode MODES[] = {
     {"copy into an existing file",
      {"-s", "f.pfh", "out.pfh"},
      "out.pfh",
+     false,
      "Title: T\n",
      "Warning: write error in out.pfh (disk full?)\n"},
     {"copy into a new file",
      {"-s", "f.pfh", "body"},
      "body",
+     false,
      "Title: T\n",
      "Warning: write error in body (disk full?)\n"},
     {"-a into an existing file",
      {"-a", "data", "out.pfh"},
      "out.pfh",
+     true,
      NINE_PROMPTS,
      "Warning: write error in out.pfh (disk full?)\n"},
     {"-a into a new file",
      {"-a", "data", "new.pfh"},
      "new.pfh",
+     true,
      NINE_PROMPTS,
      "Warning: write error in new.pfh (disk full?)\n"},
-    {"-c", {"-c", "dir"}, "dir", "", ""},
+    {"-c", {"-c", "dir"}, "dir", true, "", ""},
 };
 
 TEST(WriteFailures, EveryFailureGivesStatusSixWithItsReasonAndLosesNothing) {
@@ -83,6 +88,10 @@ TEST(WriteFailures, EveryFailureGivesStatusSixWithItsReasonAndLosesNothing) {
   };
   for (const Mode& mode : MODES) {
     for (const Failure& failure : failures) {
+      // A copy is not synced, as a copy by cat is not.
+      if (!mode.synced && failure.call == "fsync") {
+        continue;
+      }
       TempDir dir;
       fill(dir);
       Names before = fileNamesIn(dir.path());

@@ -86,8 +86,9 @@ std::vector<Path> paths() {
   return all;
 }
 
-std::size_t foldAndSumBy(Path path, LineEndFolding& folding, std::span<unsigned char> block,
-                         unsigned char* shown, std::uint16_t& bodySum, bool strip) {
+std::size_t foldAndSumBy([[maybe_unused]] Path path, LineEndFolding& folding,
+                         std::span<unsigned char> block, unsigned char* shown,
+                         std::uint16_t& bodySum, bool strip) {
 #if VEK_USE_SSE2
   if (path == Path::SSE2) {
     return folding.foldAndSumSse2(block, shown, bodySum, strip);
