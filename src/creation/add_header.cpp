@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "creation/add_header.h"
@@ -55,12 +54,9 @@ int createReplacing(InputFile& input, const char* inputName, const char* outputN
   SafeReplacement replacement;
   // Made before the first prompt, so that a folder that cannot take it is known before anyone
   // answers.
-  if (int status = replacement.prepare(outputName, console.err); status != STATUS_OK) {
+  if (int status = prepareOutputReplacement(input, outputName, replacement, console.err);
+      status != STATUS_OK) {
     return status;
-  }
-  if (replacement.existing() && !replacement.takePermissions(*replacement.existing())) {
-    reportError(console.err, outputName);
-    return STATUS_CANNOT_OPEN_OUTPUT;
   }
   int status = create(input, replacement.output(), inputName, outputName, console);
   if (status != STATUS_OK) {
@@ -81,12 +77,8 @@ int addHeader(const char* inputName, const char* outputName) {
   if (!input) {
     return STATUS_CANNOT_OPEN_INPUT;
   }
-  struct stat output {};
-  if (stat(outputName, &output) == 0 && !S_ISREG(output.st_mode)) {
+  if (namesDevice(outputName)) {
     return createIntoDevice(input, inputName, outputName, console);
-  }
-  if (refuseSameFile(input, outputName, console.err)) {
-    return STATUS_CANNOT_OPEN_OUTPUT;
   }
   return createReplacing(input, inputName, outputName, console);
 }

@@ -1,12 +1,10 @@
 #include "report/report_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/exit_status.h"
 #include "files/input_file.h"
-#include "files/messages.h"
 #include "files/open_reporting.h"
 #include "files/replace_file.h"
 #include "report/report_stream.h"
@@ -20,9 +18,8 @@ namespace {
 class ReplacingOutput final : public ByteSink {
 public:
   ReplacingOutput() : replacement_(SafeReplacement::Durability::Unsynced) {}
-  int prepare(const char* name, std::FILE* err) { return replacement_.prepare(name, err); }
-  bool keepPermissions() {
-    return !replacement_.existing() || replacement_.takePermissions(*replacement_.existing());
+  int prepare(const InputFile& input, const char* name, std::FILE* err) {
+    return prepareOutputReplacement(input, name, replacement_, err);
   }
   bool write(std::span<const unsigned char> bytes) override {
     return replacement_.output().write(bytes);
@@ -37,24 +34,12 @@ private:
 };
 
 std::unique_ptr<ByteSink> openCopyOutput(const InputFile& input, const char* name, std::FILE* err) {
-  // A device (/dev/null, a tape) cannot be replaced and is written as it stands.
-  struct stat existing {};
-  if (stat(name, &existing) == 0 && !S_ISREG(existing.st_mode)) {
+  if (namesDevice(name)) {
     OutputFile output = openOutputReporting(input, name, O_WRONLY | O_TRUNC, err);
     return output.isOpen() ? std::make_unique<OutputFile>(std::move(output)) : nullptr;
   }
-  if (refuseSameFile(input, name, err)) {
-    return nullptr;
-  }
   auto output = std::make_unique<ReplacingOutput>();
-  if (output->prepare(name, err) != STATUS_OK) {
-    return nullptr;
-  }
-  if (!output->keepPermissions()) {
-    reportError(err, name);
-    return nullptr;
-  }
-  return output;
+  return output->prepare(input, name, err) == STATUS_OK ? std::move(output) : nullptr;
 }
 
 } // namespace
