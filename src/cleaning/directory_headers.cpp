@@ -2,22 +2,9 @@
 
 #include "cleaning/header_order.h"
 #include "files/block_output.h"
+#include "header/item_reader.h"
 
 namespace {
-
-// The length of the header at offset, which the walk has already read whole and checked: its
-// items skipped by their lengths up to the terminator.
-std::size_t headerLengthAt(const unsigned char* file, std::size_t offset) {
-  std::size_t at = offset + 2;
-  for (;;) {
-    const unsigned char* opening = file + at;
-    at += 3;
-    if (opening[0] == 0 && opening[1] == 0 && opening[2] == 0) {
-      return at - offset;
-    }
-    at += opening[2];
-  }
-}
 
 // How many entries ahead the header bytes are asked for: in a file that was out of order each
 // header lies elsewhere, and waiting for each one in turn would cost most of the writing.
@@ -38,7 +25,7 @@ bool writeEntries(const unsigned char* file, const std::vector<Entry>& entries, 
     std::size_t start = entries[next].offset;
     std::size_t end = start;
     while (next < entries.size() && entries[next].offset == end) {
-      end += headerLengthAt(file, end);
+      end += checkedHeaderLength(file + end);
       ++next;
     }
     if (!blocks.put({file + start, end - start})) {

@@ -6,12 +6,12 @@
 
 #include "creation/item_value.h"
 #include "header/item_catalogue.h"
+#include "header/item_reader.h"
 
 namespace {
 
 constexpr std::array<unsigned char, 2> SIGNATURE = {0xAA, 0x55};
 constexpr std::array<unsigned char, 3> TERMINATOR = {0, 0, 0};
-constexpr std::uint32_t ITEM_OPENING_LENGTH = 3; // item number and length byte
 
 struct HeaderOutput {
   std::vector<unsigned char>& bytes;
@@ -52,7 +52,7 @@ HeaderLayout makeHeader(AnswerSource& answers, const char* inputName, std::uint3
     if (answers.failed()) {
       return layout;
     }
-    std::uint32_t valuePos = header.position() + ITEM_OPENING_LENGTH;
+    auto valuePos = static_cast<std::uint32_t>(header.position() + ITEM_OPENING_LENGTH);
     switch (row.id) {
     case ID_FILE_SIZE:
       layout.sizePos = valuePos;

@@ -55,7 +55,7 @@ bool HeaderWalker::stepOverBufferedHeader(std::uint16_t wantedItem, std::uint32_
     }
     auto number = static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
     std::size_t length = bytes[at + 2];
-    at += 3;
+    at += ITEM_OPENING_LENGTH;
     if (number == 0 && length == 0) {
       break;
     }

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr std::size_t ITEM_OPENING_LENGTH = 3; // number low byte, number high byte, length
 // The longest item and the 15 bytes the value sum may read past it: with this many bytes
 // buffered, an item is read where it lies.
 constexpr std::size_t ROOM_FOR_ANY_ITEM = ITEM_OPENING_LENGTH + 255 + 15;
@@ -117,4 +116,16 @@ ItemResult readItem(ByteReader& input, HeaderReading& reading, HeaderItem& item,
     return takeBufferedItem(input, reading, item);
   }
   return readItemAcrossRefills(input, reading, item, room);
+}
+
+std::size_t checkedHeaderLength(const unsigned char* header) {
+  std::size_t at = 2;
+  for (;;) {
+    const unsigned char* opening = header + at;
+    at += ITEM_OPENING_LENGTH;
+    if (opening[0] == 0 && opening[1] == 0 && opening[2] == 0) {
+      return at;
+    }
+    at += opening[2];
+  }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "header/body_checksum.h"
 #include "header/byte_reader.h"
 
+inline constexpr std::size_t ITEM_OPENING_LENGTH = 3; // number low byte, number high byte, length
 inline constexpr std::uint16_t SIGNATURE_SUM = 0xAA + 0x55; // where every header sum starts
 
 // The item just read. Its value is not copied: it is a view into the reader's buffer, or into
@@ -52,3 +54,7 @@ ItemResult readItem(ByteReader& input, HeaderReading& reading, HeaderItem& item,
 
 // Value bytes of 0 to 4 bytes, low byte first, as one unsigned number.
 std::uint32_t itemInteger(std::span<const unsigned char> value);
+
+// The length of a header already read whole and checked, from its signature, where header points,
+// through its terminator: its items stepped over by their lengths.
+std::size_t checkedHeaderLength(const unsigned char* header);
