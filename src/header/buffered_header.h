@@ -51,9 +51,13 @@ std::size_t walkBufferedHeader(std::span<const unsigned char> bytes, HeaderReadi
   }
   HeaderReading found;
   std::uint16_t unsummed = 0; // the Header-checksum values
+  // Only an item that starts within the longest item's length of the end can run past it.
+  constexpr std::size_t LONGEST_ITEM = ITEM_OPENING_LENGTH + 255;
+  std::size_t nearEnd = size > LONGEST_ITEM ? size - LONGEST_ITEM : 0;
   std::size_t at = 2;
   for (;;) {
-    if (size - at < ITEM_OPENING_LENGTH) {
+    if (at >= nearEnd &&
+        (size - at < ITEM_OPENING_LENGTH || size - at - ITEM_OPENING_LENGTH < header[at + 2])) {
       return 0;
     }
     const unsigned char* opening = header + at;
@@ -62,9 +66,6 @@ std::size_t walkBufferedHeader(std::span<const unsigned char> bytes, HeaderReadi
     at += ITEM_OPENING_LENGTH;
     if (item.number == 0 && item.length == 0) {
       break;
-    }
-    if (size - at < item.length) {
-      return 0;
     }
     at += item.length;
     if (item.number == ID_HEADER_CHECKSUM) {

@@ -73,12 +73,12 @@ char* putDateTime(char* at, std::uint32_t fileTime) {
     std::memcpy(at, "???\?/????", 9); // "\?" keeps "??/" from reading as a trigraph
     return at + 9;
   }
-  std::tm broken = localTimeOf(fileTime);
-  at = putTwoDigits(at, broken.tm_mon + 1);
-  at = putTwoDigits(at, broken.tm_mday);
+  LocalTimeCache::Minute local = localMinuteOf(fileTime);
+  at = putTwoDigits(at, local.month);
+  at = putTwoDigits(at, local.day);
   *at++ = '/';
-  at = putTwoDigits(at, broken.tm_hour);
-  return putTwoDigits(at, broken.tm_min);
+  at = putTwoDigits(at, local.hour);
+  return putTwoDigits(at, local.minute);
 }
 
 // Shown for a terminal: the forms of the text's first characters that fit in width columns, a

@@ -46,6 +46,10 @@ const LocalTimeCache::Hour& LocalTimeCache::hourOf(std::uint32_t seconds) {
   return entry;
 }
 
+int LocalTimeCache::sinceLocalHour(const Hour& hour, std::uint32_t seconds) {
+  return hour.first.tm_min * 60 + hour.first.tm_sec + static_cast<int>(seconds % SECONDS_PER_HOUR);
+}
+
 std::tm LocalTimeCache::convert(std::uint32_t seconds) {
   forgetOtherZone();
   const Hour& hour = hourOf(seconds);
@@ -55,9 +59,22 @@ std::tm LocalTimeCache::convert(std::uint32_t seconds) {
     return broken;
   }
   broken = hour.first;
-  int sinceHour = broken.tm_min * 60 + broken.tm_sec + static_cast<int>(seconds % SECONDS_PER_HOUR);
-  broken.tm_hour += sinceHour / 3600;
-  broken.tm_min = sinceHour / 60 % 60;
-  broken.tm_sec = sinceHour % 60;
+  int since = sinceLocalHour(hour, seconds);
+  broken.tm_hour += since / 3600;
+  broken.tm_min = since / 60 % 60;
+  broken.tm_sec = since % 60;
   return broken;
+}
+
+LocalTimeCache::Minute LocalTimeCache::minuteOf(std::uint32_t seconds) {
+  forgetOtherZone();
+  const Hour& hour = hourOf(seconds);
+  if (!hour.uniform) {
+    std::tm broken{};
+    libraryLocalTime(seconds, broken);
+    return {broken.tm_mon + 1, broken.tm_mday, broken.tm_hour, broken.tm_min};
+  }
+  int since = sinceLocalHour(hour, seconds);
+  return {hour.first.tm_mon + 1, hour.first.tm_mday, hour.first.tm_hour + since / 3600,
+          since / 60 % 60};
 }
