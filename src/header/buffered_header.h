@@ -64,16 +64,21 @@ std::size_t walkBufferedHeader(std::span<const unsigned char> bytes, HeaderReadi
     BufferedItem item{static_cast<std::uint16_t>(opening[0] | (opening[1] << 8)), opening[2],
                       opening + ITEM_OPENING_LENGTH};
     at += ITEM_OPENING_LENGTH;
-    if (item.number == 0 && item.length == 0) {
+    if ((item.number | item.length) == 0) {
       break;
     }
     at += item.length;
-    if (item.number == ID_HEADER_CHECKSUM) {
-      found.expectedHeaderSum = static_cast<std::uint16_t>(item.integer());
-      found.sawHeaderChecksum = true;
-      unsummed = static_cast<std::uint16_t>(unsummed + valueSumScalar(item.value, item.length));
-    } else if (item.number == ID_BODY_CHECKSUM) {
-      found.expectedBodySum = {static_cast<std::uint16_t>(item.integer()), true};
+    // One test for the two checksum items, numbered one after the other, keeps the usual item
+    // to a single branch here.
+    static_assert(ID_HEADER_CHECKSUM == ID_BODY_CHECKSUM + 1);
+    if (static_cast<unsigned>(item.number - ID_BODY_CHECKSUM) <= 1) {
+      if (item.number == ID_HEADER_CHECKSUM) {
+        found.expectedHeaderSum = static_cast<std::uint16_t>(item.integer());
+        found.sawHeaderChecksum = true;
+        unsummed = static_cast<std::uint16_t>(unsummed + valueSumScalar(item.value, item.length));
+      } else {
+        found.expectedBodySum = {static_cast<std::uint16_t>(item.integer()), true};
+      }
     }
     take(item);
   }
