@@ -22,8 +22,8 @@ struct BufferedItem {
   const unsigned char* value;
 
   // The value of up to 4 bytes, low byte first; 0 for a longer value. Taken only where wanted.
-  // Its first four bytes are read whatever its length, the bytes past it masked off: in a
-  // buffered header a value is always followed by three more bytes, an item's opening or the
+  // Its first four bytes are read whatever its length, the bytes past it masked off: the walk
+  // hands out only items followed by three more buffered bytes, an item's opening or the
   // terminator, and a loop over the length would mispredict its end.
   std::uint32_t integer() const {
     static constexpr std::uint32_t LOW_BYTES[5] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF};
@@ -35,6 +35,16 @@ struct BufferedItem {
     return firstFour & LOW_BYTES[length];
   }
 };
+
+// Whether the item opening at opening, with left bytes from it on, is the terminator or an item
+// that the bytes hold whole with at least another opening's bytes after it.
+inline bool isFollowedInBytes(const unsigned char* opening, std::size_t left) {
+  if (left < ITEM_OPENING_LENGTH) {
+    return false;
+  }
+  bool terminator = (opening[0] | opening[1] | opening[2]) == 0;
+  return terminator || left - ITEM_OPENING_LENGTH >= std::size_t{opening[2]} + ITEM_OPENING_LENGTH;
+}
 
 // Walks the header at the start of bytes, from its signature through its terminator, handing each
 // item in turn to take(const BufferedItem&), and sets reading as the item-by-item walk would leave
@@ -51,13 +61,13 @@ std::size_t walkBufferedHeader(std::span<const unsigned char> bytes, HeaderReadi
   }
   HeaderReading found;
   std::uint16_t unsummed = 0; // the Header-checksum values
-  // Only an item that starts within the longest item's length of the end can run past it.
-  constexpr std::size_t LONGEST_ITEM = ITEM_OPENING_LENGTH + 255;
-  std::size_t nearEnd = size > LONGEST_ITEM ? size - LONGEST_ITEM : 0;
+  // Every item handed out is followed by at least three buffered bytes, as a whole header needs;
+  // only an item that starts near the end of the bytes is tested for them.
+  constexpr std::size_t ITEM_AND_FOLLOWER = ITEM_OPENING_LENGTH + 255 + ITEM_OPENING_LENGTH;
+  std::size_t nearEnd = size > ITEM_AND_FOLLOWER ? size - ITEM_AND_FOLLOWER : 0;
   std::size_t at = 2;
   for (;;) {
-    if (at >= nearEnd &&
-        (size - at < ITEM_OPENING_LENGTH || size - at - ITEM_OPENING_LENGTH < header[at + 2])) {
+    if (at >= nearEnd && !isFollowedInBytes(header + at, size - at)) {
       return 0;
     }
     const unsigned char* opening = header + at;
