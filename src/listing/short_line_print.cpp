@@ -36,7 +36,7 @@ constexpr std::array<char, 200> DECIMAL_PAIRS = [] {
 }();
 
 char* putHexByte(char* at, std::uint32_t byte) {
-  std::memcpy(at, &HEX_PAIRS[2 * (byte & 0xFF)], 2);
+  std::memcpy(at, &HEX_PAIRS[2 * std::size_t{byte & 0xFF}], 2);
   return at + 2;
 }
 
@@ -51,12 +51,12 @@ char* putLength(char* at, std::uint32_t value) {
   char* first = digits + sizeof digits;
   while (value >= 100) {
     first -= 2;
-    std::memcpy(first, &DECIMAL_PAIRS[2 * (value % 100)], 2);
+    std::memcpy(first, &DECIMAL_PAIRS[2 * std::size_t{value % 100}], 2);
     value /= 100;
   }
   if (value >= 10) {
     first -= 2;
-    std::memcpy(first, &DECIMAL_PAIRS[2 * value], 2);
+    std::memcpy(first, &DECIMAL_PAIRS[2 * std::size_t{value}], 2);
   } else {
     *--first = static_cast<char>('0' + value);
   }
@@ -70,8 +70,10 @@ char* putLength(char* at, std::uint32_t value) {
 // Month and day, a slash, hour and minute in local time; question marks for no time.
 char* putDateTime(char* at, std::uint32_t fileTime) {
   if (fileTime == 0) {
-    std::memcpy(at, "???\?/????", 9); // "\?" keeps "??/" from reading as a trigraph
-    return at + 9;
+    constexpr std::string_view NO_TIME =
+        "???\?/????"; // "\?" keeps "??/" from reading as a trigraph
+    std::memcpy(at, NO_TIME.data(), NO_TIME.size());
+    return at + NO_TIME.size();
   }
   LocalTimeCache::Minute local = localMinuteOf(fileTime);
   at = putTwoDigits(at, local.month);
