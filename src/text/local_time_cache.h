@@ -38,8 +38,10 @@ private:
   long standardOffset_ = 0;
 
   const Hour& hourOf(std::uint32_t seconds);
+  // Converts the hour's first and last seconds into entry.
+  static void fillHour(Hour& entry, std::uint32_t hour);
   void forgetOtherZone();
   // For seconds in a uniform hour: the seconds since the start of the local hour in which the
   // hour's first second falls, which may pass 3599 in a zone whose offset is not whole hours.
-  static int sinceLocalHour(const Hour& hour, std::uint32_t seconds);
+  static unsigned sinceLocalHour(const Hour& hour, std::uint32_t seconds);
 };
