@@ -2,8 +2,7 @@
 
 LineOutput::LineOutput(std::FILE* out, bool eachLine)
     // Not cleared first: only the written part of it is handed on.
-    : out_(out), eachLine_(eachLine),
-      block_(std::make_unique_for_overwrite<char[]>(eachLine ? LONGEST_SHORT_LINE : BLOCK_SIZE)) {}
+    : out_(out), eachLine_(eachLine), block_(std::make_unique_for_overwrite<char[]>(BLOCK_SIZE)) {}
 
 void LineOutput::flush() {
   if (used_ != 0) {

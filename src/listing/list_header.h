@@ -10,7 +10,8 @@
 // State of one listing run.
 struct Listing {
   // Lines are gathered into blocks unless eachLine or the console is a terminal.
-  Listing(Console to, bool eachLine) : console(to), lines(to.out, eachLine || to.terminal) {}
+  Listing(Console output, bool eachLine)
+      : console(output), lines(output.out, eachLine || output.terminal) {}
 
   Console console;
   std::uint32_t hightime = 0; // latest Upload-time met so far, as an unsigned number
