@@ -1,4 +1,6 @@
-// The file listing (-t) and the directory listing (-d) on any bytes, the same bytes through both.
+// The file listing (-t) and the directory listing (-d) on any bytes, the same bytes through both,
+// and -d once more with the file read a byte at a time, so that every header is walked item by
+// item instead of read whole from the buffer.
 #include <cstdint>
 #include <cstdio>
 
@@ -25,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(!unexpectedLine(directory.err, listingMessages()), "an undocumented message from -d");
   require(!listingShapeProblem(directory.out, directory.status == STATUS_OK),
           "-d writes no listing");
+  InMemoryRun walked = listDirectoryInMemory(file, std::nullopt, 1);
+  require(walked.status == directory.status && walked.out == directory.out &&
+              walked.err == directory.err,
+          "-d lists headers read whole unlike headers walked item by item");
   // The first header of a file lists alike in both modes.
   require(!signature ||
               (directory.out.starts_with(files.out) && directory.err.starts_with(files.err)),

@@ -3,6 +3,7 @@
 // The format library: the byte reader, the walk of a header, items, checksums and the item
 // catalogue. It hands out results and prints nothing; every layer above reads through it.
 
+#include "header/buffered_header.h"
 #include "header/byte_reader.h"
 #include "header/item_reader.h"
 
@@ -39,6 +40,16 @@ public:
   // end the header with (Whole, CutShort, ReadError, EndOfFile or NoSignature), with reading()
   // and the reader's position as it would leave them.
   HeaderStep wholeHeader(std::uint16_t wantedItem, std::uint32_t& wantedInteger);
+  // Where the next header lies wholly in the buffered bytes, hands its items to
+  // take(const BufferedItem&) in one pass (buffered_header.h), leaves reading() and the reader's
+  // position as a walk to its end would, and returns true: the header ended Whole. Otherwise
+  // returns false, the reader as it was and the header still to be walked with next(), though
+  // take may have seen some of its items.
+  template <typename TakeItem> bool takeBufferedHeader(TakeItem&& take) {
+    std::size_t length = inHeader_ ? 0 : walkBufferedHeader(input_.buffered(), reading_, take);
+    input_.skip(length);
+    return length != 0;
+  }
   // The item of the last Item step, valid until the next call.
   const HeaderItem& item() const { return item_; }
   // The checksums of the header being read, or of the one that just ended.
@@ -48,7 +59,6 @@ public:
 private:
   HeaderStep startHeader();
   HeaderStep endHeader(ItemResult result);
-  bool stepOverBufferedHeader(std::uint16_t wantedItem, std::uint32_t& wantedInteger);
 
   ByteReader& input_;
   bool inHeader_ = false; // the signature has been read and the header has not ended

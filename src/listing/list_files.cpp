@@ -11,7 +11,8 @@ int listFiles(std::span<char* const> names) {
   Console console;
   console.terminal = isatty(fileno(console.out)) != 0;
   printListHeading(console.out);
-  Listing listing;
+  // A line per file, among the messages of files that fail: each goes out at once.
+  Listing listing(console, true);
   int failures = 0;
   for (const char* name : names) {
     InputFile file = openInputReporting(name, console.err);
@@ -20,7 +21,7 @@ int listFiles(std::span<char* const> names) {
       continue;
     }
     ByteReader input(file);
-    if (!listFileHeader(input, name, listing, console)) {
+    if (!listFileHeader(input, name, listing)) {
       ++failures;
     }
   }

@@ -1,5 +1,7 @@
 #include "listing/list_header.h"
 
+#include <algorithm>
+
 #include "files/exit_status.h"
 #include "files/messages.h"
 #include "listing/short_line.h"
@@ -9,27 +11,31 @@ void printListHeading(std::FILE* out) {
   std::fputs(" File_ID Ty Length To          From      Date/Time Title\n", out);
 }
 
-HeaderStep listHeader(HeaderWalker& walker, const char* name, Listing& listing, Console console) {
+HeaderStep listHeader(HeaderWalker& walker, const char* name, Listing& listing) {
   ShortLine line;
-  HeaderStep step = readShortLine(walker, line, listing.hightime);
+  LineTextRoom room;
+  HeaderStep step = readShortLine(walker, line, room);
+  listing.hightime = std::max(listing.hightime, line.latestUpload);
   if (step == HeaderStep::ReadError) {
-    std::fflush(console.out);
-    reportSystemError(console.err, name, walker.input().error());
+    listing.lines.flush();
+    std::fflush(listing.console.out);
+    reportSystemError(listing.console.err, name, walker.input().error());
   } else if (step == HeaderStep::Whole || step == HeaderStep::CutShort) {
     if (walker.reading().passes()) {
-      printShortLine(console.out, line, console.terminal);
+      listing.lines.put(line, listing.console.terminal);
     } else {
-      warnHeaderChecksum(console.err, name, walker.reading().headerSum);
+      listing.lines.flush();
+      warnHeaderChecksum(listing.console.err, name, walker.reading().headerSum);
     }
   }
   return step;
 }
 
-bool listFileHeader(ByteReader& input, const char* name, Listing& listing, Console console) {
+bool listFileHeader(ByteReader& input, const char* name, Listing& listing) {
   HeaderWalker walker(input);
-  HeaderStep step = listHeader(walker, name, listing, console);
+  HeaderStep step = listHeader(walker, name, listing);
   if (step == HeaderStep::EndOfFile || step == HeaderStep::NoSignature) {
-    reportNoHeader(console.err, name);
+    reportNoHeader(listing.console.err, name);
     return false;
   }
   return step != HeaderStep::ReadError;
@@ -37,12 +43,13 @@ bool listFileHeader(ByteReader& input, const char* name, Listing& listing, Conso
 
 int listDirectoryHeaders(ByteReader& input, const char* name, Console console) {
   printListHeading(console.out);
-  Listing listing;
+  Listing listing(console, false);
   HeaderWalker walker(input);
   HeaderStep step;
   do {
-    step = listHeader(walker, name, listing, console);
+    step = listHeader(walker, name, listing);
   } while (step == HeaderStep::Whole || step == HeaderStep::CutShort);
+  listing.lines.flush();
   // Only the end of the file ends a directory file well; a stray byte or a read error does not.
   if (step == HeaderStep::ReadError) {
     return STATUS_READ_FAILED;

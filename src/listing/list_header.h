@@ -4,10 +4,18 @@
 
 #include "files/console.h"
 #include "header/header_walker.h"
+#include "listing/line_output.h"
+#include "listing/short_line.h"
 
 // State of one listing run.
 struct Listing {
+  // Lines are gathered into blocks unless eachLine or the console is a terminal.
+  Listing(Console output, bool eachLine)
+      : console(output), lines(output.out, eachLine || output.terminal) {}
+
+  Console console;
   std::uint32_t hightime = 0; // latest Upload-time met so far, as an unsigned number
+  LineOutput lines;
 };
 
 // The column heading above both listings.
@@ -15,12 +23,13 @@ void printListHeading(std::FILE* out);
 
 // Reads the header at the walker's position and prints its line, warns with name when its
 // checksum fails, or reports the read error that stopped it. Returns the step that ended it:
-// EndOfFile or NoSignature when no header began, and then nothing was printed.
-HeaderStep listHeader(HeaderWalker& walker, const char* name, Listing& listing, Console console);
+// EndOfFile or NoSignature when no header began, and then nothing was printed. A line may wait
+// in listing.lines until they are flushed.
+HeaderStep listHeader(HeaderWalker& walker, const char* name, Listing& listing);
 
 // The file listing of one open file: its first header only. False when it has none, after saying
-// so, or when a read failed.
-bool listFileHeader(ByteReader& input, const char* name, Listing& listing, Console console);
+// so, or when a read failed. Listing's lines go out each at once.
+bool listFileHeader(ByteReader& input, const char* name, Listing& listing);
 
 // The directory listing of an open directory file: the heading, every header, and the Hightime
 // line at a normal end. Returns the exit status.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -6,103 +7,126 @@
 #include "text/time_text.h"
 #include "text/visible_text.h"
 
+// The line is laid out in place: blanks set first where the columns pad, digits taken two at a
+// time from tables, texts copied whole. A formatted print of the same line costs several times
+// as much, which counts when a directory file holds a million headers.
+
 namespace {
 
-// Builds a line in a local buffer. These few conversions cost a small part of what a formatted
-// print costs, which counts when a directory file holds a million headers.
-class LineBuilder {
-public:
-  void put(char character) { buffer_[used_++] = character; }
-  void append(std::string_view text) {
-    std::memcpy(buffer_ + used_, text.data(), text.size());
-    used_ += text.size();
-  }
-  // Exactly digits lowercase hexadecimal digits, with leading zeros.
-  void hex(std::uint32_t value, int digits) {
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
-      put("0123456789abcdef"[(value >> shift) & 0xF]);
-    }
-  }
-  // Right-aligned in width places with leading blanks; a longer number takes the room it needs.
-  void decimal(std::uint32_t value, std::size_t width) {
-    char digits[10];
-    std::size_t count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value != 0);
-    for (; width > count; --width) {
-      put(' ');
-    }
-    while (count > 0) {
-      put(digits[--count]);
-    }
-  }
-  // A number below 100 as two digits with a leading zero.
-  void twoDigits(int value) {
-    put(static_cast<char>('0' + value / 10));
-    put(static_cast<char>('0' + value % 10));
-  }
-  // The text's first width characters, padded with blanks on the right to width. Shown for a
-  // terminal, the width counts the columns of the shown forms, and a form that would pass it is
-  // left out whole.
-  void column(std::string_view text, std::size_t width, bool visibleControls) {
-    std::size_t used = 0;
-    if (visibleControls) {
-      used = forEachShownForm(text, width, [this](std::string_view form) { append(form); });
-    } else {
-      used = std::min(text.size(), width);
-      append(text.substr(0, used));
-    }
-    for (; used < width; ++used) {
-      put(' ');
-    }
-  }
-  void wholeText(std::string_view text, bool visibleControls) {
-    if (visibleControls) {
-      forEachShownForm(text, SIZE_MAX, [this](std::string_view form) { append(form); });
-    } else {
-      append(text);
-    }
-  }
-  std::string_view line() const { return {buffer_, used_}; }
+constexpr std::size_t TO_WIDTH = 12;
+constexpr std::size_t FROM_WIDTH = 10;
+constexpr std::size_t LENGTH_WIDTH = 7;
 
-private:
-  // The longest line, a ten-digit length and a 255-byte title, takes 310 bytes; shown for a
-  // terminal, where one byte may become four, 1141.
-  char buffer_[1152];
-  std::size_t used_ = 0;
-};
+// "00", "01" .. "ff", and "00" .. "99".
+constexpr std::array<char, 512> HEX_PAIRS = [] {
+  std::array<char, 512> pairs{};
+  for (std::size_t value = 0; value < 256; ++value) {
+    pairs[2 * value] = "0123456789abcdef"[value >> 4];
+    pairs[2 * value + 1] = "0123456789abcdef"[value & 0xF];
+  }
+  return pairs;
+}();
+constexpr std::array<char, 200> DECIMAL_PAIRS = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t value = 0; value < 100; ++value) {
+    pairs[2 * value] = static_cast<char>('0' + value / 10);
+    pairs[2 * value + 1] = static_cast<char>('0' + value % 10);
+  }
+  return pairs;
+}();
+
+char* putHexByte(char* at, std::uint32_t byte) {
+  std::memcpy(at, &HEX_PAIRS[2 * std::size_t{byte & 0xFF}], 2);
+  return at + 2;
+}
+
+char* putTwoDigits(char* at, int value) {
+  std::memcpy(at, &DECIMAL_PAIRS[2 * static_cast<std::size_t>(value)], 2);
+  return at + 2;
+}
+
+// Right-aligned in seven places with leading blanks; a longer number takes the room it needs.
+char* putLength(char* at, std::uint32_t value) {
+  char digits[10];
+  char* first = digits + sizeof digits;
+  while (value >= 100) {
+    first -= 2;
+    std::memcpy(first, &DECIMAL_PAIRS[2 * std::size_t{value % 100}], 2);
+    value /= 100;
+  }
+  if (value >= 10) {
+    first -= 2;
+    std::memcpy(first, &DECIMAL_PAIRS[2 * std::size_t{value}], 2);
+  } else {
+    *--first = static_cast<char>('0' + value);
+  }
+  auto count = static_cast<std::size_t>(digits + sizeof digits - first);
+  std::size_t blanks = count < LENGTH_WIDTH ? LENGTH_WIDTH - count : 0;
+  std::memset(at, ' ', LENGTH_WIDTH);
+  std::memcpy(at + blanks, first, count);
+  return at + blanks + count;
+}
 
 // Month and day, a slash, hour and minute in local time; question marks for no time.
-void appendDateTime(LineBuilder& builder, std::uint32_t fileTime) {
+char* putDateTime(char* at, std::uint32_t fileTime) {
   if (fileTime == 0) {
-    builder.append("???\?/????"); // "\?" keeps "??/" from reading as a trigraph
-    return;
+    constexpr std::string_view NO_TIME =
+        "???\?/????"; // "\?" keeps "??/" from reading as a trigraph
+    std::memcpy(at, NO_TIME.data(), NO_TIME.size());
+    return at + NO_TIME.size();
   }
-  std::tm broken = localTimeOf(fileTime);
-  builder.twoDigits(broken.tm_mon + 1);
-  builder.twoDigits(broken.tm_mday);
-  builder.put('/');
-  builder.twoDigits(broken.tm_hour);
-  builder.twoDigits(broken.tm_min);
+  LocalTimeCache::Minute local = localMinuteOf(fileTime);
+  at = putTwoDigits(at, local.month);
+  at = putTwoDigits(at, local.day);
+  *at++ = '/';
+  at = putTwoDigits(at, local.hour);
+  return putTwoDigits(at, local.minute);
+}
+
+// Shown for a terminal: the forms of the text's first characters that fit in width columns, a
+// form that would pass it left out whole, padded with blanks to width.
+char* putShownColumn(char* at, std::string_view text, std::size_t width) {
+  std::size_t used = forEachShownForm(text, width, [&at](std::string_view form) {
+    std::memcpy(at, form.data(), form.size());
+    at += form.size();
+  });
+  std::memset(at, ' ', width - used);
+  return at + (width - used);
 }
 
 } // namespace
 
-void printShortLine(std::FILE* out, const ShortLine& line, bool visibleControls) {
-  LineBuilder builder;
-  builder.hex(line.fileNumber, 8);
-  builder.put(' ');
-  builder.hex(line.fileType, 2);
-  builder.decimal(line.fileLength, 7);
-  builder.put(' ');
-  builder.column(line.toText.view(), 12, visibleControls);
-  builder.column(line.fromText.view(), 10, visibleControls);
-  appendDateTime(builder, line.fileTime);
-  builder.put(' ');
-  builder.wholeText(line.titleText.view(), visibleControls);
-  builder.put('\n');
-  std::string_view text = builder.line();
-  std::fwrite(text.data(), 1, text.size(), out);
+char* writeShortLine(char* at, const ShortLine& line, bool visibleControls) {
+  at = putHexByte(at, line.fileNumber >> 24);
+  at = putHexByte(at, line.fileNumber >> 16);
+  at = putHexByte(at, line.fileNumber >> 8);
+  at = putHexByte(at, line.fileNumber);
+  *at++ = ' ';
+  at = putHexByte(at, line.fileType);
+  at = putLength(at, line.fileLength);
+  *at++ = ' ';
+  std::string_view title = line.titleText.view();
+  if (visibleControls) {
+    at = putShownColumn(at, line.toText.view(), TO_WIDTH);
+    at = putShownColumn(at, line.fromText.view(), FROM_WIDTH);
+    at = putDateTime(at, line.fileTime);
+    *at++ = ' ';
+    forEachShownForm(title, SIZE_MAX, [&at](std::string_view form) {
+      std::memcpy(at, form.data(), form.size());
+      at += form.size();
+    });
+  } else {
+    // The two columns are blanks where their texts end.
+    std::memset(at, ' ', TO_WIDTH + FROM_WIDTH);
+    std::string_view to = line.toText.head(TO_WIDTH);
+    std::string_view from = line.fromText.head(FROM_WIDTH);
+    std::memcpy(at, to.data(), to.size());
+    std::memcpy(at + TO_WIDTH, from.data(), from.size());
+    at = putDateTime(at + TO_WIDTH + FROM_WIDTH, line.fileTime);
+    *at++ = ' ';
+    std::memcpy(at, title.data(), title.size());
+    at += title.size();
+  }
+  *at++ = '\n';
+  return at;
 }

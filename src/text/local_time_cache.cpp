@@ -26,12 +26,18 @@ void LocalTimeCache::forgetOtherZone() {
   }
 }
 
-const LocalTimeCache::Hour& LocalTimeCache::hourOf(std::uint32_t seconds) {
+// Inline, and the filling kept apart: every conversion takes it, and nearly every one finds its
+// hour.
+inline const LocalTimeCache::Hour& LocalTimeCache::hourOf(std::uint32_t seconds) {
   std::uint32_t hour = seconds / SECONDS_PER_HOUR;
   Hour& entry = hours_[hour % hours_.size()];
-  if (entry.hourPlusOne == hour + 1) {
-    return entry;
+  if (entry.hourPlusOne != hour + 1) {
+    fillHour(entry, hour);
   }
+  return entry;
+}
+
+void LocalTimeCache::fillHour(Hour& entry, std::uint32_t hour) {
   std::int64_t first = static_cast<std::int64_t>(hour) * SECONDS_PER_HOUR;
   std::tm last{};
   bool converted =
@@ -43,7 +49,11 @@ const LocalTimeCache::Hour& LocalTimeCache::hourOf(std::uint32_t seconds) {
                   secondOfDay(last) - secondOfDay(entry.first) == SECONDS_PER_HOUR - 1 &&
                   entry.first.tm_isdst == last.tm_isdst &&
                   entry.first.tm_gmtoff == last.tm_gmtoff && entry.first.tm_zone == last.tm_zone;
-  return entry;
+}
+
+unsigned LocalTimeCache::sinceLocalHour(const Hour& hour, std::uint32_t seconds) {
+  return static_cast<unsigned>(hour.first.tm_min * 60 + hour.first.tm_sec) +
+         seconds % SECONDS_PER_HOUR;
 }
 
 std::tm LocalTimeCache::convert(std::uint32_t seconds) {
@@ -55,9 +65,22 @@ std::tm LocalTimeCache::convert(std::uint32_t seconds) {
     return broken;
   }
   broken = hour.first;
-  int sinceHour = broken.tm_min * 60 + broken.tm_sec + static_cast<int>(seconds % SECONDS_PER_HOUR);
-  broken.tm_hour += sinceHour / 3600;
-  broken.tm_min = sinceHour / 60 % 60;
-  broken.tm_sec = sinceHour % 60;
+  unsigned since = sinceLocalHour(hour, seconds);
+  broken.tm_hour += static_cast<int>(since / 3600);
+  broken.tm_min = static_cast<int>(since / 60 % 60);
+  broken.tm_sec = static_cast<int>(since % 60);
   return broken;
+}
+
+LocalTimeCache::Minute LocalTimeCache::minuteOf(std::uint32_t seconds) {
+  forgetOtherZone();
+  const Hour& hour = hourOf(seconds);
+  if (!hour.uniform) {
+    std::tm broken{};
+    libraryLocalTime(seconds, broken);
+    return {broken.tm_mon + 1, broken.tm_mday, broken.tm_hour, broken.tm_min};
+  }
+  unsigned since = sinceLocalHour(hour, seconds);
+  return {hour.first.tm_mon + 1, hour.first.tm_mday,
+          hour.first.tm_hour + static_cast<int>(since / 3600), static_cast<int>(since / 60 % 60)};
 }

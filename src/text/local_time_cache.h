@@ -14,6 +14,15 @@
 class LocalTimeCache {
 public:
   std::tm convert(std::uint32_t seconds);
+  // The local month (1 to 12), day, hour and minute alone, as a listing line shows them: that
+  // much costs less than a whole std::tm, which counts once per line of a large listing.
+  struct Minute {
+    int month;
+    int day;
+    int hour;
+    int minute;
+  };
+  Minute minuteOf(std::uint32_t seconds);
 
 private:
   struct Hour {
@@ -29,5 +38,10 @@ private:
   long standardOffset_ = 0;
 
   const Hour& hourOf(std::uint32_t seconds);
+  // Converts the hour's first and last seconds into entry.
+  static void fillHour(Hour& entry, std::uint32_t hour);
   void forgetOtherZone();
+  // For seconds in a uniform hour: the seconds since the start of the local hour in which the
+  // hour's first second falls, which may pass 3599 in a zone whose offset is not whole hours.
+  static unsigned sinceLocalHour(const Hour& hour, std::uint32_t seconds);
 };

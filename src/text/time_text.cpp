@@ -2,15 +2,20 @@
 
 #include <cstdio>
 
-#include "text/local_time_cache.h"
-
 // Header times run to 2106; a 32-bit time_t would turn those past 2038 into 1901.
 static_assert(sizeof(std::time_t) >= 8, "build with _TIME_BITS=64 for a 64-bit time_t");
 
+namespace {
+// The time zone is read once per run, so one cache serves the whole run.
+LocalTimeCache cache;
+} // namespace
+
 std::tm localTimeOf(std::uint32_t seconds) {
-  // The time zone is read once per run, so one cache serves the whole run.
-  static LocalTimeCache cache;
   return cache.convert(seconds);
+}
+
+LocalTimeCache::Minute localMinuteOf(std::uint32_t seconds) {
+  return cache.minuteOf(seconds);
 }
 
 TimeText timeText(std::uint32_t seconds) {

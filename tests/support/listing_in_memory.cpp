@@ -136,16 +136,15 @@ InMemoryRun listFileInMemory(std::span<const unsigned char> file,
   MemoryOutput out;
   MemoryOutput err;
   printListHeading(out.stream());
-  Listing listing;
-  bool listed =
-      listFileHeader(input.reader(), MEMORY_INPUT_NAME, listing, {out.stream(), err.stream()});
+  Listing listing({out.stream(), err.stream()}, true);
+  bool listed = listFileHeader(input.reader(), MEMORY_INPUT_NAME, listing);
   int failures = listed ? 0 : 1;
   return finished(failures, out, err);
 }
 
 InMemoryRun listDirectoryInMemory(std::span<const unsigned char> directory,
-                                  std::optional<std::size_t> failAfter) {
-  MemoryInput input(directory, failAfter);
+                                  std::optional<std::size_t> failAfter, std::size_t blockSize) {
+  MemoryInput input(directory, failAfter, blockSize);
   MemoryOutput out;
   MemoryOutput err;
   int status =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,9 +15,12 @@
 InMemoryRun listFileInMemory(std::span<const unsigned char> file,
                              std::optional<std::size_t> failAfter = {});
 
-// The directory listing (-d) of a directory file, likewise.
+// The directory listing (-d) of a directory file, likewise. With blockSize, the file is read
+// at most that many bytes at a time: in blocks of one byte no header lies whole in the reader's
+// buffer, and every header is walked item by item.
 InMemoryRun listDirectoryInMemory(std::span<const unsigned char> directory,
-                                  std::optional<std::size_t> failAfter = {});
+                                  std::optional<std::size_t> failAfter = {},
+                                  std::size_t blockSize = SIZE_MAX);
 
 // The lines both listings may write to standard error, as patterns for unexpectedLine.
 const std::vector<std::string>& listingMessages();

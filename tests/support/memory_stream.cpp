@@ -12,7 +12,7 @@ ssize_t MemorySource::readBlock(unsigned char* buffer, std::size_t size) {
     }
     end = std::min(end, *failAfter_);
   }
-  std::size_t count = std::min(size, end - position_);
+  std::size_t count = std::min({size, blockSize_, end - position_});
   std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), count, buffer);
   position_ += count;
   return static_cast<ssize_t>(count);

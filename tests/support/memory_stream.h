@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -12,13 +13,14 @@
 #include "header/byte_reader.h"
 
 // Bytes in memory as a source of a ByteReader, handed out in blocks as a file's reads hand them
-// out. With failAfter, every read once that many bytes have gone fails with error, as a failing
-// disk's does. The bytes must outlive it.
+// out, or at most blockSize at a time, as a pipe may. With failAfter, every read once that many
+// bytes have gone fails with error, as a failing disk's does. The bytes must outlive it.
 class MemorySource : public ByteSource {
 public:
   explicit MemorySource(std::span<const unsigned char> bytes,
-                        std::optional<std::size_t> failAfter = std::nullopt, int error = EIO)
-      : bytes_(bytes), failAfter_(failAfter), error_(error) {}
+                        std::optional<std::size_t> failAfter = std::nullopt, int error = EIO,
+                        std::size_t blockSize = SIZE_MAX)
+      : bytes_(bytes), failAfter_(failAfter), error_(error), blockSize_(blockSize) {}
 
   ssize_t readBlock(unsigned char* buffer, std::size_t size) override;
   std::optional<std::uint64_t> knownSize() const override { return bytes_.size(); }
@@ -27,6 +29,7 @@ private:
   std::span<const unsigned char> bytes_;
   std::optional<std::size_t> failAfter_;
   int error_;
+  std::size_t blockSize_;
   std::size_t position_ = 0;
 };
 
@@ -34,8 +37,9 @@ private:
 class MemoryInput {
 public:
   explicit MemoryInput(std::span<const unsigned char> bytes,
-                       std::optional<std::size_t> failAfter = std::nullopt)
-      : source_(bytes, failAfter), reader_(source_) {}
+                       std::optional<std::size_t> failAfter = std::nullopt,
+                       std::size_t blockSize = SIZE_MAX)
+      : source_(bytes, failAfter, EIO, blockSize), reader_(source_) {}
 
   ByteReader& reader() { return reader_; }
 

@@ -348,4 +348,17 @@ TEST(HeaderWalker, AWholeHeaderStepMeetsEveryEdgeOfTheSmallestHeader) {
   }
 }
 
+// Headers whose integers are shorter than four bytes, cut after every byte: a cut after a short
+// value ends the step there, without a read past the file's last byte.
+TEST(HeaderWalker, AWholeHeaderStepCutAfterAShortValueReadsNoFurther) {
+  for (int width = 1; width <= 3; ++width) {
+    Bytes file = header({intItem(ID_FILE_NUMBER, 0x030201, width),
+                         intItem(ID_BODY_CHECKSUM, 0x0201, width < 3 ? width : 2)});
+    for (std::size_t size = 0; size <= file.size(); ++size) {
+      expectSameOutcomes(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)),
+                         "width " + std::to_string(width) + ", cut at " + std::to_string(size));
+    }
+  }
+}
+
 } // namespace

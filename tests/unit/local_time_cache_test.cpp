@@ -71,15 +71,22 @@ TEST(LocalTimeCache, GivesWhatLocaltimeGivesInEveryZone) {
     setenv("TZ", zone, 1);
     tzset();
     auto cache = std::make_unique<LocalTimeCache>();
+    // The minutes from a cache of their own, so that they fill its hours themselves.
+    auto minutes = std::make_unique<LocalTimeCache>();
     std::size_t mismatches = 0;
     for (std::uint32_t seconds : times) {
       std::time_t moment = seconds;
       std::tm expected{};
       ASSERT_NE(localtime_r(&moment, &expected), nullptr);
       std::tm got = cache->convert(seconds);
-      if (!same(got, expected) && ++mismatches <= 3) {
-        ADD_FAILURE() << zone << " at " << seconds << ": " << described(got) << ", localtime_r "
-                      << described(expected);
+      LocalTimeCache::Minute minute = minutes->minuteOf(seconds);
+      bool sameMinute = minute.month == expected.tm_mon + 1 && minute.day == expected.tm_mday &&
+                        minute.hour == expected.tm_hour && minute.minute == expected.tm_min;
+      if ((!same(got, expected) || !sameMinute) && ++mismatches <= 3) {
+        ADD_FAILURE() << zone << " at " << seconds << ": " << described(got) << ", minute "
+                      << testing::PrintToString(
+                             std::vector<int>{minute.month, minute.day, minute.hour, minute.minute})
+                      << ", localtime_r " << described(expected);
       }
     }
     EXPECT_EQ(mismatches, 0u) << zone;

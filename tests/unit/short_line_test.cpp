@@ -1,20 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <random>
 
 #include "listing/list_header.h"
 #include "listing/short_line.h"
+#include "support/listing_in_memory.h"
 #include "support/memory_stream.h"
 #include "support/run_vek.h"
 #include "text/time_text.h"
 
 namespace {
 
+// A column's text viewed where it lies; it must outlive the line.
 LineText lineText(std::string_view text) {
-  LineText field;
-  std::memcpy(field.characters.data(), text.data(), text.size());
-  field.length = static_cast<std::uint8_t>(text.size());
-  return field;
+  return {reinterpret_cast<const unsigned char*>(text.data()),
+          static_cast<std::uint8_t>(text.size())};
 }
 
 // The line as the listing's printf formats give it, to hold the hand-built line against.
@@ -41,9 +44,8 @@ std::string formattedLine(const ShortLine& line) {
 }
 
 std::string printed(const ShortLine& line) {
-  MemoryOutput out;
-  printShortLine(out.stream(), line, false);
-  return out.text();
+  char text[LONGEST_SHORT_LINE];
+  return {text, writeShortLine(text, line, false)};
 }
 
 TEST(ShortLine, PrintedLineMatchesTheListingFormats) {
@@ -62,22 +64,31 @@ TEST(ShortLine, PrintedLineMatchesTheListingFormats) {
   }
 }
 
-// The header's items read into a line, with the checksum state and the hightime they leave.
-struct ReadLine {
-  ShortLine line;
-  HeaderReading reading;
-  std::uint32_t hightime = 0;
-};
+// Whole: every header that lies in the reader's buffer is read in one pass; ItemByItem: none
+// does, as the file is read a byte at a time.
+enum class Reading { Whole, ItemByItem };
+constexpr Reading BOTH_READINGS[] = {Reading::Whole, Reading::ItemByItem};
 
-ReadLine readLine(const Bytes& headerBytes, std::uint32_t hightime = 0) {
-  MemoryInput input(headerBytes);
-  HeaderWalker walker(input.reader());
-  ReadLine read;
-  read.hightime = hightime;
-  EXPECT_EQ(readShortLine(walker, read.line, read.hightime), HeaderStep::Whole);
-  read.reading = walker.reading();
-  return read;
+std::size_t blockSizeFor(Reading reading) {
+  return reading == Reading::Whole ? SIZE_MAX : 1;
 }
+
+// One header's items read into a line, with the checksum state they leave; the line's texts
+// may lie in the reader's buffer, so the reader is kept with it.
+struct ReadLine {
+  ReadLine(const Bytes& headerBytes, Reading reading)
+      : bytes(headerBytes), input(bytes, std::nullopt, blockSizeFor(reading)) {
+    HeaderWalker walker(input.reader());
+    EXPECT_EQ(readShortLine(walker, line, room), HeaderStep::Whole);
+    headerReading = walker.reading();
+  }
+
+  Bytes bytes;
+  MemoryInput input;
+  ShortLine line;
+  LineTextRoom room;
+  HeaderReading headerReading;
+};
 
 TEST(ShortLine, LaterItemsReplaceEarlierOnesButFillersOnlyFillEmptyFields) {
   struct Case {
@@ -99,59 +110,78 @@ TEST(ShortLine, LaterItemsReplaceEarlierOnesButFillersOnlyFillEmptyFields) {
       {{textItem(17, "X"), textItem(17, "Y")}, "", "X"},
       {{textItem(16, "S"), textItem(16, "T")}, "", "T"},
       {{item(34, {'T', 0, 'Z'})}, "T", ""},
+      // a value that begins with a zero byte is an empty text, which a filler replaces
+      {{item(2, {0, 'N'}), textItem(38, "U"), item(16, {0}), textItem(17, "X")}, "U", "X"},
   };
-  for (const Case& one : cases) {
-    ReadLine read = readLine(header(one.items));
-    EXPECT_EQ(read.line.titleText.view(), one.title);
-    EXPECT_EQ(read.line.fromText.view(), one.from);
-    EXPECT_TRUE(read.reading.passes());
+  for (Reading reading : BOTH_READINGS) {
+    for (const Case& one : cases) {
+      ReadLine read(header(one.items), reading);
+      EXPECT_EQ(read.line.titleText.view(), one.title);
+      EXPECT_EQ(read.line.fromText.view(), one.from);
+      EXPECT_TRUE(read.headerReading.passes());
+    }
   }
 }
 
-TEST(ShortLine, TheLaterTimeWinsAndEveryUploadTimeRaisesTheHightime) {
+TEST(ShortLine, TheLaterTimeWinsAndTheLatestUploadTimeIsKept) {
   struct Case {
     std::vector<Bytes> items;
-    std::uint32_t hightimeBefore;
     std::uint32_t fileTime;
-    std::uint32_t hightimeAfter;
+    std::uint32_t latestUpload;
   };
   const Case cases[] = {
-      {{intItem(5, 0x30000000, 4), intItem(18, 0, 4)}, 0, 0, 0},
-      {{intItem(18, 0x28000000, 4), intItem(5, 0x30000000, 4)}, 0, 0x30000000, 0x28000000},
-      {{intItem(18, 0x28000000, 4)}, 0x29000000, 0x28000000, 0x29000000},
+      {{intItem(5, 0x30000000, 4), intItem(18, 0, 4)}, 0, 0},
+      {{intItem(18, 0x28000000, 4), intItem(5, 0x30000000, 4)}, 0x30000000, 0x28000000},
       // Past 2038 is still later: times are unsigned.
-      {{intItem(18, 0x90000000, 4)}, 0x28000000, 0x90000000, 0x90000000},
-      {{intItem(18, 0x28000000, 4), intItem(18, 0x27000000, 4)}, 0, 0x27000000, 0x28000000},
+      {{intItem(18, 0x90000000, 4), intItem(18, 0x28000000, 4)}, 0x28000000, 0x90000000},
+      {{intItem(18, 0x28000000, 4), intItem(18, 0x27000000, 4)}, 0x27000000, 0x28000000},
   };
-  for (const Case& one : cases) {
-    ReadLine read = readLine(header(one.items), one.hightimeBefore);
-    EXPECT_EQ(read.line.fileTime, one.fileTime);
-    EXPECT_EQ(read.hightime, one.hightimeAfter);
+  for (Reading reading : BOTH_READINGS) {
+    for (const Case& one : cases) {
+      ReadLine read(header(one.items), reading);
+      EXPECT_EQ(read.line.fileTime, one.fileTime);
+      EXPECT_EQ(read.line.latestUpload, one.latestUpload);
+    }
   }
 }
 
 TEST(ShortLine, NumbersComeFromTheItemIntegers) {
-  ReadLine read = readLine(header(
-      {intItem(8, 0x0102, 2), intItem(4, 77, 3), item(1, {1, 2, 3, 4, 5}), textItem(20, "ALL")}));
-  EXPECT_EQ(read.line.fileType, 0x02);
-  EXPECT_EQ(read.line.fileLength, 77u);
-  EXPECT_EQ(read.line.fileNumber, 0u); // a value longer than four bytes has no integer
-  EXPECT_EQ(read.line.toText.view(), "ALL");
+  for (Reading reading : BOTH_READINGS) {
+    ReadLine read(header({intItem(8, 0x0102, 2), intItem(4, 77, 3), item(1, {1, 2, 3, 4, 5}),
+                          textItem(20, "ALL"), item(5, {}), intItem(18, 0x0A0B0C, 3)}),
+                  reading);
+    EXPECT_EQ(read.line.fileType, 0x02);
+    EXPECT_EQ(read.line.fileLength, 77u);
+    EXPECT_EQ(read.line.fileNumber, 0u); // a value longer than four bytes has no integer
+    EXPECT_EQ(read.line.toText.view(), "ALL");
+    EXPECT_EQ(read.line.fileTime, 0x0A0B0Cu);
+  }
 }
 
+// What a listing run left: its outputs, and the hightime once the run ended.
 struct Listed {
   HeaderStep result;
   std::string out;
   std::string err;
+  std::uint32_t hightime;
 };
 
-Listed listOne(const Bytes& bytes, Listing& listing) {
+Listed listOne(const Bytes& bytes, std::uint32_t hightime = 0) {
   MemoryInput input(bytes);
   HeaderWalker walker(input.reader());
   MemoryOutput out;
   MemoryOutput err;
-  HeaderStep result = listHeader(walker, "dir", listing, {out.stream(), err.stream()});
-  return {result, out.text(), err.text()};
+  Listing listing({out.stream(), err.stream()}, false);
+  listing.hightime = hightime;
+  HeaderStep result = listHeader(walker, "dir", listing);
+  listing.lines.flush();
+  return {result, out.text(), err.text(), listing.hightime};
+}
+
+TEST(ListHeader, TheHightimeOnlyRises) {
+  Bytes uploaded = header({intItem(18, 0x28000000, 4)});
+  EXPECT_EQ(listOne(uploaded, 0x29000000).hightime, 0x29000000u);
+  EXPECT_EQ(listOne(uploaded, 0x27000000).hightime, 0x28000000u);
 }
 
 TEST(ListHeader, FailingChecksumGivesAWarningInsteadOfTheLineAndStillRaisesTheHightime) {
@@ -166,12 +196,11 @@ TEST(ListHeader, FailingChecksumGivesAWarningInsteadOfTheLineAndStillRaisesTheHi
     char warning[80];
     std::snprintf(warning, sizeof warning, "Warning: dir: header checksum error (%04x)\n",
                   headerSum);
-    Listing listing;
-    Listed listed = listOne(header(items, checksum), listing);
+    Listed listed = listOne(header(items, checksum));
     EXPECT_EQ(listed.result, HeaderStep::Whole);
     EXPECT_EQ(listed.out, "");
     EXPECT_EQ(listed.err, warning);
-    EXPECT_EQ(listing.hightime, 0x28000000u);
+    EXPECT_EQ(listed.hightime, 0x28000000u);
   }
 }
 
@@ -183,11 +212,67 @@ TEST(ListHeader, NoSignaturePrintsNothing) {
       {{0xAA, 0x41}, HeaderStep::NoSignature},
   };
   for (const auto& [bytes, step] : cases) {
-    Listing listing;
-    Listed listed = listOne(bytes, listing);
+    Listed listed = listOne(bytes);
     EXPECT_EQ(listed.result, step);
     EXPECT_EQ(listed.out, "");
     EXPECT_EQ(listed.err, "");
+  }
+}
+
+// All that a run left, to compare runs in one test.
+std::string described(const InMemoryRun& run) {
+  return "status " + std::to_string(run.status) + ", out " + testing::PrintToString(run.out) +
+         ", err " + testing::PrintToString(run.err);
+}
+
+// Directory files of random headers (the listing's items among others, texts with zero bytes,
+// values up to 255 bytes, right, wrong and missing checksums), then damaged at random bytes,
+// cut at random places and failing at random places: a listing that reads the headers whole
+// lists them as one that walks every header item by item, and as one whose headers are split
+// between the reader's refills at random.
+TEST(ListDirectory, HeadersReadWholeListAsHeadersWalkedItemByItem) {
+  std::mt19937 random(1414);
+  const std::uint16_t numbers[] = {0, 1, 2, 4, 5, 8, 9, 10, 16, 17, 18, 20, 34, 38, 0x12, 0xFFFF};
+  auto randomFile = [&] {
+    Bytes file;
+    for (int count = static_cast<int>(random() % 8); count > 0; --count) {
+      std::vector<Bytes> items;
+      for (int left = static_cast<int>(random() % 12); left > 0; --left) {
+        Bytes value(random() % 5 == 0 ? random() % 256 : random() % 9);
+        for (unsigned char& byte : value) {
+          byte = random() % 4 == 0 ? 0 : static_cast<unsigned char>(random());
+        }
+        items.push_back(item(numbers[random() % std::size(numbers)], value));
+      }
+      Bytes one = header(items, random() % 4 == 0 ? Checksum::Wrong : Checksum::Correct);
+      file.insert(file.end(), one.begin(), one.end());
+    }
+    return file;
+  };
+  for (int round = 0; round < 400; ++round) {
+    Bytes file = randomFile();
+    Bytes damaged = file;
+    for (int flips = 0; flips < 3 && !damaged.empty(); ++flips) {
+      damaged[random() % damaged.size()] = static_cast<unsigned char>(random());
+    }
+    std::size_t cutAt = file.empty() ? 0 : random() % file.size();
+    Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cutAt));
+    std::optional<std::size_t> failAfter;
+    if (random() % 2 == 0) {
+      failAfter = file.empty() ? 0 : random() % file.size();
+    }
+    for (const Bytes* bytes : {&file, &damaged, &cut}) {
+      std::string what = "round " + std::to_string(round) + ", " +
+                         (bytes == &file      ? "as made"
+                          : bytes == &damaged ? "damaged"
+                                              : "cut");
+      for (std::optional<std::size_t> failure : {std::optional<std::size_t>{}, failAfter}) {
+        std::string whole = described(listDirectoryInMemory(*bytes, failure));
+        EXPECT_EQ(whole, described(listDirectoryInMemory(*bytes, failure, 1))) << what;
+        EXPECT_EQ(whole, described(listDirectoryInMemory(*bytes, failure, 1 + random() % 300)))
+            << what;
+      }
+    }
   }
 }
 

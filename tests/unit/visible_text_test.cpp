@@ -59,11 +59,10 @@ std::string repeated(const std::string& text, int times) {
   return all;
 }
 
+// A column's text viewed where it lies; it must outlive the line.
 LineText lineText(std::string_view text) {
-  LineText field;
-  std::memcpy(field.characters.data(), text.data(), text.size());
-  field.length = static_cast<std::uint8_t>(text.size());
-  return field;
+  return {reinterpret_cast<const unsigned char*>(text.data()),
+          static_cast<std::uint8_t>(text.size())};
 }
 
 TEST(VisibleText, ListingColumnsCountShownColumnsAndNeverCutAShownForm) {
@@ -100,9 +99,9 @@ TEST(VisibleText, ListingColumnsCountShownColumnsAndNeverCutAShownForm) {
   };
   for (const Case& one : cases) {
     ShortLine line{1, 2, 3, 0, lineText(one.to), lineText(one.from), lineText(one.title)};
-    MemoryOutput out;
-    printShortLine(out.stream(), line, true);
-    EXPECT_EQ(out.text(), "00000001 02      3 " + one.columns + "\n")
+    char text[LONGEST_SHORT_LINE];
+    EXPECT_EQ(std::string(text, writeShortLine(text, line, true)),
+              "00000001 02      3 " + one.columns + "\n")
         << testing::PrintToString(one.to) << " " << testing::PrintToString(one.from);
   }
 }

@@ -1,0 +1,12 @@
+#include "listing/line_output.h"
+
+LineOutput::LineOutput(std::FILE* out, bool eachLine)
+    // Not cleared first: only the written part of it is handed on.
+    : out_(out), eachLine_(eachLine), block_(std::make_unique_for_overwrite<char[]>(BLOCK_SIZE)) {}
+
+void LineOutput::flush() {
+  if (used_ != 0) {
+    std::fwrite(block_.get(), 1, used_, out_);
+    used_ = 0;
+  }
+}
