@@ -33,7 +33,7 @@ int changedMeanwhile(std::FILE* err, const char* name) {
 // Writes the kept headers over the file that was read, refusing when the name has come to lead
 // elsewhere, or the file has grown or been written, since it was read: the headers added in the
 // meantime would be lost.
-int rewrite(const char* name, const DirectoryHeaders& headers, const struct stat& read,
+int rewrite(const char* name, DirectoryHeaders& headers, const struct stat& read,
             SafeReplacement& replacement, std::FILE* err) {
   if (int status = replacement.createTemporary(err); status != STATUS_OK) {
     return status;
