@@ -7,13 +7,15 @@
 #include "files/block_output.h"
 #include "header/header_walker.h"
 #include "header/item_catalogue.h"
-#include "header/item_reader.h"
 
 namespace {
 
 // How many entries ahead the header bytes are asked for: in a file that was out of order each
 // header lies elsewhere, and waiting for each one in turn would cost most of the writing.
 constexpr std::size_t PREFETCH_AHEAD = 16;
+constexpr std::size_t CACHE_LINE = 64;
+constexpr std::size_t PREFETCHED_BYTES =
+    256; // the rest of a long header streams in as it is copied
 
 // No header with a number passes its check in fewer bytes: the signature, a File-number item of
 // one byte, a Header-checksum item and the terminator. It bounds the count of entries.
@@ -64,7 +66,9 @@ HeaderFault collectEntries(DirectoryHeaders& headers, std::vector<Entry>& entrie
       headers.entriesHoldFirstRange = false;
       continue;
     }
-    entries.push_back({fileNumber, static_cast<decltype(Entry::offset)>(start)});
+    using Offset = decltype(Entry::offset);
+    entries.push_back(
+        {fileNumber, static_cast<Offset>(start), static_cast<Offset>(input.position() - start)});
   }
 }
 
@@ -74,17 +78,16 @@ bool writeEntries(const unsigned char* file, const std::vector<Entry>& entries,
   // Entries that lie one after another in the file go out in one piece.
   for (std::size_t next = 0; next < entries.size();) {
     if (next + PREFETCH_AHEAD < entries.size()) {
-      const unsigned char* ahead = file + entries[next + PREFETCH_AHEAD].offset;
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-      __builtin_prefetch(ahead + 128);
-      __builtin_prefetch(ahead + 192);
+      const Entry& ahead = entries[next + PREFETCH_AHEAD];
+      std::size_t asked = std::min<std::size_t>(ahead.length, PREFETCHED_BYTES);
+      for (std::size_t line = 0; line < asked; line += CACHE_LINE) {
+        __builtin_prefetch(file + ahead.offset + line);
+      }
     }
     std::size_t start = entries[next].offset;
     std::size_t end = start;
-    while (next < entries.size() && entries[next].offset == end) {
-      end += checkedHeaderLength(file + end);
-      ++next;
+    for (; next < entries.size() && entries[next].offset == end; ++next) {
+      end += entries[next].length;
     }
     if (!blocks.put({file + start, end - start})) {
       return false;

@@ -10,13 +10,14 @@
 #include "cleaning/number_ranges.h"
 #include "files/byte_sink.h"
 
-// One kept header of a directory file: its file number and where it starts in the file. Its
-// length is not kept: for the smallest headers it would weigh half as much as the header.
+// One kept header of a directory file: its file number, where it starts in the file and how
+// long it is, so that writing it back reads no more than its bytes.
 template <typename Offset> struct DirEntryOf {
   std::uint32_t fileNumber = 0;
   Offset offset = 0; // first signature byte, as an offset into the file's bytes
+  Offset length = 0;
 };
-// Eight bytes an entry for every file below 4 GiB; larger files take wide offsets.
+// Twelve bytes an entry for every file below 4 GiB; larger files take wide offsets.
 using CompactDirEntry = DirEntryOf<std::uint32_t>;
 using DirEntry = DirEntryOf<std::uint64_t>;
 
