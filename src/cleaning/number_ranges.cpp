@@ -33,7 +33,8 @@ std::vector<NumberRange> NumberCount::rangesOfAtMost(std::size_t limit) const {
   NumberRange range;
   std::size_t held = 0;
   for (unsigned bucket = 0; bucket < BUCKETS; ++bucket) {
-    if (held > 0 && held + counts_[bucket] > limit) {
+    // An empty bucket joins the range before it: a range that holds nothing would cost a walk.
+    if (held > 0 && counts_[bucket] > 0 && held + counts_[bucket] > limit) {
       range.last = firstOfBucket(bucket) - 1;
       ranges.push_back(range);
       range = {firstOfBucket(bucket), UINT32_MAX};
