@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -47,9 +48,14 @@ int rewrite(const char* name, DirectoryHeaders& headers, const struct stat& read
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
   StartedWriteBack output(replacement.output());
-  if (!headers.writeTo(output)) {
-    reportError(err, name);
-    return STATUS_WRITE_FAILED;
+  try {
+    if (!headers.writeTo(output)) {
+      reportError(err, name);
+      return STATUS_WRITE_FAILED;
+    }
+  } catch (const std::bad_alloc&) {
+    reportOutOfMemory(err);
+    return STATUS_OUT_OF_MEMORY;
   }
   return replacement.commit(
       err, [&] { return replacement.isUnchanged(read) ? STATUS_OK : changedMeanwhile(err, name); });

@@ -91,7 +91,7 @@ DirectoryCollection collectDirectory(ByteSource& source, const char* name, Conso
     collection.status = collect(source, name, console.err, expectedSize, collection);
   } catch (const std::bad_alloc&) {
     collection.headers = {};
-    std::fputs("Out of memory!\n", console.err);
+    reportOutOfMemory(console.err);
     collection.status = STATUS_OUT_OF_MEMORY;
   }
   return collection;

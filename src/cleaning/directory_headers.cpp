@@ -25,7 +25,11 @@ template <typename Entry>
 HeaderFault collectEntries(DirectoryHeaders& headers, std::vector<Entry>& entries,
                            NumberRange range, std::size_t limit, NumberCount* count) {
   entries.clear();
-  entries.reserve(std::min(limit, headers.fileSize / SMALLEST_NUMBERED_HEADER + 1));
+  // Reserved by the first walk for as many as it may keep; a range of the later walks takes
+  // more only when one bucket of numbers alone holds more.
+  if (entries.capacity() == 0) {
+    entries.reserve(std::min(limit, headers.fileSize / SMALLEST_NUMBERED_HEADER + 1));
+  }
   headers.entriesHoldFirstRange = true;
   ByteReader input(headers.bytes());
   HeaderWalker walker(input);
