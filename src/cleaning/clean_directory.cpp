@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -33,7 +34,7 @@ int changedMeanwhile(std::FILE* err, const char* name) {
 // Writes the kept headers over the file that was read, refusing when the name has come to lead
 // elsewhere, or the file has grown or been written, since it was read: the headers added in the
 // meantime would be lost.
-int rewrite(const char* name, const DirectoryHeaders& headers, const struct stat& read,
+int rewrite(const char* name, DirectoryHeaders& headers, const struct stat& read,
             SafeReplacement& replacement, std::FILE* err) {
   if (int status = replacement.createTemporary(err); status != STATUS_OK) {
     return status;
@@ -47,9 +48,14 @@ int rewrite(const char* name, const DirectoryHeaders& headers, const struct stat
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
   StartedWriteBack output(replacement.output());
-  if (!headers.writeTo(output)) {
-    reportError(err, name);
-    return STATUS_WRITE_FAILED;
+  try {
+    if (!headers.writeTo(output)) {
+      reportError(err, name);
+      return STATUS_WRITE_FAILED;
+    }
+  } catch (const std::bad_alloc&) {
+    reportOutOfMemory(err);
+    return STATUS_OUT_OF_MEMORY;
   }
   return replacement.commit(
       err, [&] { return replacement.isUnchanged(read) ? STATUS_OK : changedMeanwhile(err, name); });

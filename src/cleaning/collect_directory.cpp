@@ -13,9 +13,6 @@
 
 namespace {
 
-// No header with a number passes its check in fewer bytes: the signature, a File-number item of
-// one byte, a Header-checksum item and the terminator. It bounds the count of entries.
-constexpr std::size_t SMALLEST_NUMBERED_HEADER = 12;
 constexpr std::size_t FIRST_ROOM = std::size_t{64} * 1024; // for a source that cannot tell its size
 
 // Reads the source to its end into headers.file: one read of the whole when expectedSize is
@@ -44,41 +41,22 @@ int readWhole(ByteSource& source, std::size_t expectedSize, DirectoryHeaders& he
   }
 }
 
-template <typename Entry>
-int collectHeaders(DirectoryHeaders& headers, std::vector<Entry>& entries, const char* name,
-                   std::FILE* err) {
-  entries.reserve(headers.fileSize / SMALLEST_NUMBERED_HEADER + 1);
-  ByteReader input(headers.bytes());
-  HeaderWalker walker(input);
-  for (;;) {
-    std::size_t start = input.position();
-    std::uint32_t fileNumber = 0; // stays 0 when the header has no File-number item
-    HeaderStep end = walker.wholeHeader(ID_FILE_NUMBER, fileNumber);
-    // Only the end of the file, also right after a first 0xAA, ends a directory file.
-    if (end == HeaderStep::EndOfFile) {
-      headers.dropsNothing = headers.dropsNothing && start == headers.fileSize;
-      break;
-    }
-    if (end == HeaderStep::NoSignature) {
-      reportNoHeader(err, name);
-      return STATUS_BAD_HEADER;
-    }
-    if (!walker.reading().passes()) {
-      warnHeaderChecksum(err, name, walker.reading().headerSum);
-      return STATUS_BAD_HEADER;
-    }
-    // Written back, a header without its end would swallow the header after it.
-    if (end == HeaderStep::CutShort) {
-      std::fprintf(err, "%s: incomplete Pacsat File Header\n", name);
-      return STATUS_BAD_HEADER;
-    }
-    if (fileNumber == 0) {
-      headers.dropsNothing = false;
-      continue;
-    }
-    entries.push_back({fileNumber, static_cast<decltype(Entry::offset)>(start)});
+// Reports why the file cannot be cleaned.
+int refuse(HeaderFault fault, const DirectoryHeaders& headers, const char* name, std::FILE* err) {
+  switch (fault) {
+  case HeaderFault::NoSignature:
+    reportNoHeader(err, name);
+    break;
+  case HeaderFault::FailedCheck:
+    warnHeaderChecksum(err, name, headers.faultySum);
+    break;
+  case HeaderFault::CutShort:
+    std::fprintf(err, "%s: incomplete Pacsat File Header\n", name);
+    break;
+  case HeaderFault::None:
+    return STATUS_OK;
   }
-  return STATUS_OK;
+  return STATUS_BAD_HEADER;
 }
 
 int collect(ByteSource& source, const char* name, std::FILE* err, std::size_t expectedSize,
@@ -88,13 +66,20 @@ int collect(ByteSource& source, const char* name, std::FILE* err, std::size_t ex
     reportSystemError(err, name, error);
     return STATUS_READ_FAILED;
   }
-  int status = headers.fileSize <= std::numeric_limits<std::uint32_t>::max()
-                   ? collectHeaders(headers, headers.entries, name, err)
-                   : collectHeaders(headers, headers.wideEntries, name, err);
-  if (status == STATUS_OK) {
-    collection.unchanged = headers.keepLastOfEachNumber();
+  std::size_t limit = headers.entryLimit();
+  NumberCount count;
+  if (int status = refuse(headers.collect(NumberRange{}, limit, &count), headers, name, err);
+      status != STATUS_OK) {
+    return status;
   }
-  return status;
+  if (headers.entriesHoldFirstRange) {
+    collection.unchanged = headers.keepLastOfEachNumber();
+  } else {
+    // Too many headers to hold entries for at once: written back a range of numbers at a time.
+    collection.unchanged = headers.numbersRise && headers.dropsNothing;
+    headers.ranges = count.rangesOfAtMost(limit);
+  }
+  return STATUS_OK;
 }
 
 } // namespace
@@ -106,7 +91,7 @@ DirectoryCollection collectDirectory(ByteSource& source, const char* name, Conso
     collection.status = collect(source, name, console.err, expectedSize, collection);
   } catch (const std::bad_alloc&) {
     collection.headers = {};
-    std::fputs("Out of memory!\n", console.err);
+    reportOutOfMemory(console.err);
     collection.status = STATUS_OUT_OF_MEMORY;
   }
   return collection;

@@ -7,33 +7,54 @@
 #include <vector>
 
 #include "cleaning/file_memory.h"
+#include "cleaning/number_ranges.h"
 #include "files/byte_sink.h"
 
-// One kept header of a directory file: its file number and where it starts in the file. Its
-// length is not kept: for the smallest headers it would weigh half as much as the header.
+// One kept header of a directory file: its file number, where it starts in the file and how
+// long it is, so that writing it back reads no more than its bytes.
 template <typename Offset> struct DirEntryOf {
   std::uint32_t fileNumber = 0;
   Offset offset = 0; // first signature byte, as an offset into the file's bytes
+  Offset length = 0;
 };
-// Eight bytes an entry for every file below 4 GiB, which keeps the cleaning of the smallest
-// headers under one and a half times the file; larger files take wide offsets.
+// Twelve bytes an entry for every file below 4 GiB; larger files take wide offsets.
 using CompactDirEntry = DirEntryOf<std::uint32_t>;
 using DirEntry = DirEntryOf<std::uint64_t>;
 
+// Why a walk over a directory file's headers stopped before the end of the file.
+enum class HeaderFault {
+  None,
+  NoSignature, // the bytes after the last sound header do not start a header
+  FailedCheck, // a header's sum is not its Header-checksum; faultySum holds the sum
+  CutShort,    // the file ends inside a header
+};
+
 // The whole directory file as read, in one buffer, and the headers of it to be written back,
-// as offsets into that buffer.
+// as offsets into that buffer. A file of more headers than a quarter of its size holds entries
+// for is written back one range of numbers at a time, each collected by a walk of its own: the
+// memory stays within one and a quarter times the file for any size of header.
 struct DirectoryHeaders {
   FileMemory file;
   std::size_t fileSize = 0;
-  std::vector<CompactDirEntry> entries; // for a file below 4 GiB
-  std::vector<DirEntry> wideEntries;    // for a larger one
+  std::vector<CompactDirEntry> entries;           // for a file below 4 GiB
+  std::vector<DirEntry> wideEntries;              // for a larger one
+  std::vector<NumberRange> ranges{NumberRange{}}; // written in turn; one for all numbers at most
+  bool entriesHoldFirstRange = false;
   bool dropsNothing = true; // no header without a number, and nothing after the last header
+  bool numbersRise = true;  // each number above the one before
+  std::uint16_t faultySum = 0;
 
   std::span<unsigned char> bytes() const { return {file.get(), fileSize}; }
+  // The most entries held at once.
+  std::size_t entryLimit() const;
+  // Walks every header of the file, checking each, and keeps an entry for each numbered one in
+  // range, at most limit of them (more left out clears entriesHoldFirstRange); counts every
+  // number in count when given.
+  HeaderFault collect(NumberRange range, std::size_t limit, NumberCount* count);
   // Orders the entries by unsigned file number and keeps, of several with one number, the last
   // one read. True when that leaves the file's bytes exactly as they are.
   bool keepLastOfEachNumber();
-  // Writes the headers of the entries one after another, nothing between them; false, with
-  // errno, when a write failed.
-  bool writeTo(ByteSink& out) const;
+  // Writes the kept headers of every range one after another, nothing between them; false,
+  // with errno, when a write failed.
+  bool writeTo(ByteSink& out);
 };

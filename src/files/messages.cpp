@@ -19,6 +19,10 @@ void reportNoHeader(std::FILE* err, const char* name) {
   std::fprintf(err, "%s: no Pacsat File Header\n", name);
 }
 
+void reportOutOfMemory(std::FILE* err) {
+  std::fputs("Out of memory!\n", err);
+}
+
 void warnHeaderChecksum(std::FILE* err, const char* name, std::uint16_t headerSum) {
   std::fprintf(err, "Warning: %s: header checksum error (%04x)\n", name, headerSum);
 }

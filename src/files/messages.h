@@ -9,5 +9,6 @@ void reportError(std::FILE* err, const char* name);
 void reportSystemError(std::FILE* err, const char* name, int error);
 void reportNotRegular(std::FILE* err, const char* name);
 void reportNoHeader(std::FILE* err, const char* name);
+void reportOutOfMemory(std::FILE* err);
 void warnHeaderChecksum(std::FILE* err, const char* name, std::uint16_t headerSum);
 void warnWriteError(std::FILE* err, const char* name);

@@ -117,15 +117,3 @@ ItemResult readItem(ByteReader& input, HeaderReading& reading, HeaderItem& item,
   }
   return readItemAcrossRefills(input, reading, item, room);
 }
-
-std::size_t checkedHeaderLength(const unsigned char* header) {
-  std::size_t at = 2;
-  for (;;) {
-    const unsigned char* opening = header + at;
-    at += ITEM_OPENING_LENGTH;
-    if (opening[0] == 0 && opening[1] == 0 && opening[2] == 0) {
-      return at;
-    }
-    at += opening[2];
-  }
-}

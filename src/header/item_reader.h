@@ -54,7 +54,3 @@ ItemResult readItem(ByteReader& input, HeaderReading& reading, HeaderItem& item,
 
 // Value bytes of 0 to 4 bytes, low byte first, as one unsigned number.
 std::uint32_t itemInteger(std::span<const unsigned char> value);
-
-// The length of a header already read whole and checked, from its signature, where header points,
-// through its terminator: its items stepped over by their lengths.
-std::size_t checkedHeaderLength(const unsigned char* header);

@@ -104,6 +104,7 @@ InMemoryRun cleanInMemory(std::span<const unsigned char> directory,
   InMemoryRun run;
   run.status = collection.status;
   run.unchanged = collection.unchanged;
+  run.numberRanges = collection.headers.ranges.size();
   if (collection.status == STATUS_OK) {
     MemoryOutput written;
     if (!collection.headers.writeTo(written)) {

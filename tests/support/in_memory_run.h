@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,7 +17,8 @@ struct InMemoryRun {
   std::string err;
   // What reached the output file, or the new contents of a cleaned file; none when never opened.
   std::optional<std::string> written;
-  bool unchanged = false; // a cleaning found the file clean and would leave it as it stands
+  bool unchanged = false;       // a cleaning found the file clean and would leave it as it stands
+  std::size_t numberRanges = 0; // how many ranges of numbers a cleaning wrote back in turn
 };
 
 // The first line of text that no pattern matches, "%x" in a pattern standing for four lowercase

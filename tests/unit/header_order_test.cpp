@@ -38,8 +38,9 @@ template <typename Pick> std::vector<DirEntry> entries(std::size_t count, Pick p
   std::vector<DirEntry> made;
   std::size_t offset = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    made.push_back({static_cast<std::uint32_t>(pick(i)), offset});
-    offset += 17 + i % 200;
+    std::size_t length = 17 + i % 200;
+    made.push_back({static_cast<std::uint32_t>(pick(i)), offset, length});
+    offset += length;
   }
   return made;
 }
