@@ -72,7 +72,7 @@ std::string byDisplay(Bytes body, const Blocks& blocks) {
   return out.text();
 }
 
-enum class Path { PORTABLE, SSE2, AVX2 };
+enum class Path { PORTABLE, SSE2, AVX2, AVX512 };
 
 // Every path this build and processor can take.
 std::vector<Path> paths() {
@@ -81,6 +81,9 @@ std::vector<Path> paths() {
   all.push_back(Path::SSE2);
   if (LineEndFolding::hasAvx2()) {
     all.push_back(Path::AVX2);
+  }
+  if (LineEndFolding::hasAvx512()) {
+    all.push_back(Path::AVX512);
   }
 #endif
   return all;
@@ -95,6 +98,9 @@ std::size_t foldAndSumBy([[maybe_unused]] Path path, LineEndFolding& folding,
   }
   if (path == Path::AVX2) {
     return folding.foldAndSumAvx2(block, shown, bodySum, strip);
+  }
+  if (path == Path::AVX512) {
+    return folding.foldAndSumAvx512(block, shown, bodySum, strip);
   }
 #endif
   return folding.foldAndSumScalar(block, shown, bodySum, strip);
@@ -118,7 +124,7 @@ Shown byFolding(Bytes body, const Blocks& blocks, Path path, bool strip) {
 }
 
 std::string describe(Path path, bool strip) {
-  const char* names[] = {"portable", "SSE2", "AVX2"};
+  const char* names[] = {"portable", "SSE2", "AVX2", "AVX-512"};
   return std::string(names[static_cast<int>(path)]) + (strip ? " with -7" : "");
 }
 
@@ -133,19 +139,37 @@ Blocks randomBlocks(std::size_t total, std::mt19937& random) {
   return blocks;
 }
 
+// A body of text lines ending in pairs, some of the pairs with bit 7 set, with now and then a
+// carriage return alone, two together or one before a pair: the chunks the wide paths fold
+// without the portable path, and their edges.
+Bytes randomLines(std::size_t size, std::mt19937& random) {
+  const std::string ends[] = {"\r\n", "\x8D\x8A", "\r", "\r\r", "\r\r\n"};
+  Bytes body;
+  while (body.size() < size) {
+    body.insert(body.end(), random() % 70, 'a');
+    const std::string& end = ends[random() % 8 < 6 ? 0 : random() % std::size(ends)];
+    body.insert(body.end(), end.begin(), end.end());
+  }
+  body.resize(size);
+  return body;
+}
+
 // Bodies thick with carriage returns and line feeds, in adjacent runs too, and bytes with bit 7
-// set that are carriage returns and line feeds once stripped, read in blocks of random sizes
-// (empty ones included) that split pairs anywhere: every path, and the display built on them,
-// shows what the byte-by-byte model shows and sums the bytes as they stand.
+// set that are carriage returns and line feeds once stripped, or lines of text, read in blocks
+// of random sizes (empty ones included) that split pairs anywhere: every path, and the display
+// built on them, shows what the byte-by-byte model shows and sums the bytes as they stand.
 TEST(LineEndFolding, ShowsAndSumsWhatTheModelDoes) {
   std::mt19937 random(1614);
   const unsigned char alphabet[] = {'\r', '\n', 'a', 'b', 0x8D, 0x8A, 0x00, 0xFF, ' '};
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 600; ++round) {
     Bytes body(random() % 6000);
-    bool dense = round % 2 == 0;
+    bool dense = round % 3 == 0;
     for (unsigned char& byte : body) {
       byte = dense ? alphabet[random() % sizeof alphabet]
                    : (random() % 30 == 0 ? '\r' : static_cast<unsigned char>(random()));
+    }
+    if (round % 3 == 2) {
+      body = randomLines(body.size(), random);
     }
     Blocks blocks = round % 5 == 0 ? Blocks{body.size()} : randomBlocks(body.size(), random);
     ASSERT_EQ(byDisplay(body, blocks), modelFolding(body)) << "round " << round;
@@ -160,14 +184,20 @@ TEST(LineEndFolding, ShowsAndSumsWhatTheModelDoes) {
 }
 
 TEST(LineEndFolding, CarriageReturnsAtChunkEdges) {
-  // For chunks of 16 and of 32 bytes: a carriage return as a chunk's last byte, its line feed the
-  // first of the next; a run of carriage returns across a chunk; a carriage return ending a block
-  // and the body; blocks split around the widths where the kernels change step.
-  for (std::size_t width : {std::size_t{16}, std::size_t{32}}) {
+  // For chunks of 16, 32 and 64 bytes: a carriage return as a chunk's last byte, its line feed
+  // (or another carriage return, or a plain byte) the first of the next; a run of carriage returns
+  // across a chunk; a carriage return ending a block and the body; blocks split around the widths
+  // where the kernels change step.
+  for (std::size_t width : {std::size_t{16}, std::size_t{32}, std::size_t{64}}) {
     std::string line(width - 1, 'x');
-    const std::string bodies[] = {line + "\r\n" + line, line + "\r\r\r\r\n" + line + "\r",
-                                  std::string(2 * width + 8, '\r'), line + line + "\r",
-                                  line + "\r\n" + line + "\r\n" + line + "\r\n"};
+    const std::string bodies[] = {line + "\r\n" + line,
+                                  line + "\r\r\r\r\n" + line + "\r",
+                                  line + "\r\r\n" + line + "\r\n" + line,
+                                  line + "\rx" + line + "\r\r" + line,
+                                  std::string(2 * width + 8, '\r'),
+                                  line + line + "\r",
+                                  line + "\r\n" + line + "\r\n" + line + "\r\n",
+                                  std::string(width - 2, 'x') + "\r\r\r\n" + line + "\r\n\r\n"};
     for (const std::string& text : bodies) {
       Bytes body = bytesOf(text);
       for (std::size_t first : {std::size_t{0}, width, width + 1, 2 * width, 2 * width + 1,
