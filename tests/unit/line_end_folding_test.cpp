@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "header/vector_kernels.h"
 #include "report/body_report.h"
 #include "report/line_end_folding.h"
+#include "support/folding_paths.h"
 #include "support/header_builder.h"
 #include "support/memory_stream.h"
 
@@ -72,41 +72,7 @@ std::string byDisplay(Bytes body, const Blocks& blocks) {
   return out.text();
 }
 
-enum class Path { PORTABLE, SSE2, AVX2, AVX512 };
-
-// Every path this build and processor can take.
-std::vector<Path> paths() {
-  std::vector<Path> all = {Path::PORTABLE};
-#if VEK_USE_SSE2
-  all.push_back(Path::SSE2);
-  if (LineEndFolding::hasAvx2()) {
-    all.push_back(Path::AVX2);
-  }
-  if (LineEndFolding::hasAvx512()) {
-    all.push_back(Path::AVX512);
-  }
-#endif
-  return all;
-}
-
-std::size_t foldAndSumBy([[maybe_unused]] Path path, LineEndFolding& folding,
-                         std::span<unsigned char> block, unsigned char* shown,
-                         std::uint16_t& bodySum, bool strip) {
-#if VEK_USE_SSE2
-  if (path == Path::SSE2) {
-    return folding.foldAndSumSse2(block, shown, bodySum, strip);
-  }
-  if (path == Path::AVX2) {
-    return folding.foldAndSumAvx2(block, shown, bodySum, strip);
-  }
-  if (path == Path::AVX512) {
-    return folding.foldAndSumAvx512(block, shown, bodySum, strip);
-  }
-#endif
-  return folding.foldAndSumScalar(block, shown, bodySum, strip);
-}
-
-Shown byFolding(Bytes body, const Blocks& blocks, Path path, bool strip) {
+Shown byFolding(Bytes body, const Blocks& blocks, const FoldingPath& path, bool strip) {
   LineEndFolding folding;
   Shown shown;
   std::size_t start = 0;
@@ -114,7 +80,7 @@ Shown byFolding(Bytes body, const Blocks& blocks, Path path, bool strip) {
     // Exactly the room the folding asks for, so that a store past it trips the sanitizer.
     std::vector<unsigned char> room(size + 1);
     std::span<unsigned char> block(body.data() + start, size);
-    std::size_t count = foldAndSumBy(path, folding, block, room.data(), shown.bodySum, strip);
+    std::size_t count = (folding.*path.foldAndSum)(block, room.data(), shown.bodySum, strip);
     shown.text.append(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(count));
     start += size;
   }
@@ -123,9 +89,8 @@ Shown byFolding(Bytes body, const Blocks& blocks, Path path, bool strip) {
   return shown;
 }
 
-std::string describe(Path path, bool strip) {
-  const char* names[] = {"portable", "SSE2", "AVX2", "AVX-512"};
-  return std::string(names[static_cast<int>(path)]) + (strip ? " with -7" : "");
+std::string describe(const FoldingPath& path, bool strip) {
+  return std::string(path.name) + (strip ? " with -7" : "");
 }
 
 Blocks randomBlocks(std::size_t total, std::mt19937& random) {
@@ -175,7 +140,7 @@ TEST(LineEndFolding, ShowsAndSumsWhatTheModelDoes) {
     ASSERT_EQ(byDisplay(body, blocks), modelFolding(body)) << "round " << round;
     for (bool strip : {false, true}) {
       Shown expected = modelShown(body, strip);
-      for (Path path : paths()) {
+      for (const FoldingPath& path : foldingPaths()) {
         ASSERT_EQ(byFolding(body, blocks, path, strip), expected)
             << describe(path, strip) << ", round " << round;
       }
@@ -204,7 +169,7 @@ TEST(LineEndFolding, CarriageReturnsAtChunkEdges) {
                                 2 * width + 2, body.size()}) {
         std::size_t split = std::min(first, body.size());
         Blocks blocks = {split, body.size() - split};
-        for (Path path : paths()) {
+        for (const FoldingPath& path : foldingPaths()) {
           EXPECT_EQ(byFolding(body, blocks, path, false), modelShown(body, false))
               << testing::PrintToString(text) << " split at " << first << ", "
               << describe(path, false);
