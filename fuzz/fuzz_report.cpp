@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "header/value_sum.h"
 #include "report/line_end_folding.h"
 #include "require.h"
+#include "support/folding_paths.h"
 #include "support/report_in_memory.h"
 
 namespace {
@@ -26,33 +28,36 @@ CopyPlan copyPlanOf(unsigned char choice) {
   return plan;
 }
 
-// The fast kernels against their portable twins on the same bytes: the line-end folding in
-// blocks of blockSize (so that pairs straddle blocks), and the value sum over every window of up
-// to 255 bytes that leaves the 15 bytes it may read past it.
-void requireKernelsMatchTwins(std::span<const unsigned char> bytes, std::size_t blockSize) {
-  LineEndFolding fast;
-  LineEndFolding portable;
+// Runs one line-end path over bytes in blocks of blockSize (so that pairs straddle blocks).
+std::string foldedBy(const FoldingPath& path, std::span<const unsigned char> bytes,
+                     std::size_t blockSize, bool strip, std::uint16_t& bodySum) {
+  LineEndFolding folding;
   std::vector<unsigned char> room(blockSize + 1);
-  std::string byFast;
-  std::string byPortable;
-  std::uint16_t fastSum = 0;
-  std::uint16_t portableSum = 0;
-  bool strip = blockSize % 2 == 0;
+  std::string shown;
   for (std::size_t start = 0; start < bytes.size(); start += blockSize) {
     std::span<const unsigned char> block =
         bytes.subspan(start).first(std::min(blockSize, bytes.size() - start));
     // Each path strips its own copy in place.
-    std::vector<unsigned char> forFast(block.begin(), block.end());
-    std::vector<unsigned char> forPortable = forFast;
-    byFast.append(reinterpret_cast<char*>(room.data()),
-                  fast.foldAndSum(forFast, room.data(), fastSum, strip));
-    byPortable.append(reinterpret_cast<char*>(room.data()),
-                      portable.foldAndSumScalar(forPortable, room.data(), portableSum, strip));
+    std::vector<unsigned char> own(block.begin(), block.end());
+    shown.append(reinterpret_cast<char*>(room.data()),
+                 (folding.*path.foldAndSum)(own, room.data(), bodySum, strip));
   }
-  byFast.append(reinterpret_cast<char*>(room.data()), fast.finish(room.data()));
-  byPortable.append(reinterpret_cast<char*>(room.data()), portable.finish(room.data()));
-  require(byFast == byPortable && fastSum == portableSum,
-          "the fast line-end folding differs from its twin");
+  shown.append(reinterpret_cast<char*>(room.data()), folding.finish(room.data()));
+  return shown;
+}
+
+// The fast kernels against their portable twins on the same bytes: every line-end path, and the
+// value sum over every window of up to 255 bytes that leaves the 15 bytes it may read past it.
+void requireKernelsMatchTwins(std::span<const unsigned char> bytes, std::size_t blockSize) {
+  bool strip = blockSize % 2 == 0;
+  std::vector<FoldingPath> paths = foldingPaths();
+  std::uint16_t portableSum = 0;
+  std::string byPortable = foldedBy(paths.front(), bytes, blockSize, strip, portableSum);
+  for (const FoldingPath& path : std::span(paths).subspan(1)) {
+    std::uint16_t sum = 0;
+    require(foldedBy(path, bytes, blockSize, strip, sum) == byPortable && sum == portableSum,
+            "a fast line-end folding differs from its twin");
+  }
   for (std::size_t start = 0; start + 15 < bytes.size(); start += 7) {
     std::size_t length = std::min<std::size_t>(255, bytes.size() - start - 15);
     require(valueSum(bytes.data() + start, length) == valueSumScalar(bytes.data() + start, length),

@@ -79,7 +79,7 @@ std::size_t LineEndFolding::foldScalar(std::span<const unsigned char> block, uns
 
 std::size_t LineEndFolding::foldAndSumScalar(std::span<unsigned char> block, unsigned char* shown,
                                              std::uint16_t& bodySum, bool strip) {
-  sumAndStrip(block, bodySum, strip);
+  bodySum = strip ? sumAndStripScalar(block, bodySum) : sumBytesScalar(block, bodySum);
   return foldScalar(block, shown);
 }
 
@@ -98,6 +98,9 @@ bool LineEndFolding::hasAvx2() {
 std::size_t LineEndFolding::foldAndSum(std::span<unsigned char> block, unsigned char* shown,
                                        std::uint16_t& bodySum, bool strip) {
 #if VEK_USE_SSE2
+  if (hasAvx512()) {
+    return foldAndSumAvx512(block, shown, bodySum, strip);
+  }
   return hasAvx2() ? foldAndSumAvx2(block, shown, bodySum, strip)
                    : foldAndSumSse2(block, shown, bodySum, strip);
 #else

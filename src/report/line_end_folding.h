@@ -11,24 +11,29 @@
 //
 // The display also sums the body and, under -7, clears bit 7 of what it shows. Where the
 // processor has SSE2 both are done with the folding in one pass, each 16-byte chunk loaded once;
-// with AVX2, found at run time, 32 bytes at a time. The bytes around adjacent carriage returns
-// take the portable path, which is also the whole of the portable twin.
+// with AVX2, found at run time, 32 bytes at a time; with AVX-512's byte instructions (BW and
+// VBMI2), 64. The bytes around adjacent carriage returns take the portable path, which is also
+// the whole of the portable twin.
 class LineEndFolding {
 public:
-  // Adds the bytes of block as they stand to bodySum, clears bit 7 of each in place when strip is
-  // set, and writes the shown bytes to shown, which has room for block.size() + 1 bytes; returns
-  // how many it wrote. Takes the widest path the processor has.
+  // Adds the bytes of block as they stand to bodySum, and writes the shown bytes (bit 7 cleared
+  // when strip is set) to shown, which has room for block.size() + 1 bytes; returns how many it
+  // wrote. May clear bit 7 of block's bytes in place. Takes the widest path the processor has.
   std::size_t foldAndSum(std::span<unsigned char> block, unsigned char* shown,
                          std::uint16_t& bodySum, bool strip);
   // Each path by itself, for the tests. The vector ones exist where the build has SSE2; the AVX2
-  // one may be called only when hasAvx2().
+  // one may be called only when hasAvx2(), the AVX-512 one only when hasAvx512(). The portable
+  // one, wholly scalar, also takes the few bytes the vector paths leave to it.
   std::size_t foldAndSumScalar(std::span<unsigned char> block, unsigned char* shown,
                                std::uint16_t& bodySum, bool strip);
   std::size_t foldAndSumSse2(std::span<unsigned char> block, unsigned char* shown,
                              std::uint16_t& bodySum, bool strip);
   std::size_t foldAndSumAvx2(std::span<unsigned char> block, unsigned char* shown,
                              std::uint16_t& bodySum, bool strip);
+  std::size_t foldAndSumAvx512(std::span<unsigned char> block, unsigned char* shown,
+                               std::uint16_t& bodySum, bool strip);
   static bool hasAvx2();
+  static bool hasAvx512();
 
   // Folds block alone, byte by byte where carriage returns stand.
   std::size_t foldScalar(std::span<const unsigned char> block, unsigned char* shown);

@@ -16,14 +16,6 @@
 // Each width's file includes this once, as its own code: the names are that file's alone.
 namespace { // NOLINT(cert-dcl59-cpp)
 
-// Where a chunk holds adjacent carriage returns, or the block ends, its bytes take the portable
-// path: they are summed and stripped where they lie, then folded.
-inline std::size_t foldAndSumInPlace(LineEndFolding& folding, std::span<unsigned char> bytes,
-                                     unsigned char* shown, std::uint16_t& sum, bool strip) {
-  sum = strip ? sumAndStripScalar(bytes, sum) : sumBytesScalar(bytes, sum);
-  return folding.foldScalar(bytes, shown);
-}
-
 template <typename Lanes>
 LINE_END_KERNEL_TARGET std::size_t
 foldAndSumWith(LineEndFolding& folding, std::span<unsigned char> block, unsigned char* shown,
@@ -35,7 +27,7 @@ foldAndSumWith(LineEndFolding& folding, std::span<unsigned char> block, unsigned
   std::uint16_t sum = bodySum;
   // The first byte completes a carriage return carried from the last block.
   if (folding.holdsCarriageReturn() && read < end) {
-    write += foldAndSumInPlace(folding, {read++, 1}, write, sum, strip);
+    write += folding.foldAndSumScalar({read++, 1}, write, sum, strip);
   }
   const auto kept = Lanes::splat(strip ? 0x7F : 0xFF);
   const auto carriageReturns = Lanes::splat('\r');
@@ -80,12 +72,12 @@ foldAndSumWith(LineEndFolding& folding, std::span<unsigned char> block, unsigned
     read += before;
     write += before;
     std::size_t pair = end - read >= 2 ? 2 : 1;
-    write += foldAndSumInPlace(folding, {read, pair}, write, sum, strip);
+    write += folding.foldAndSumScalar({read, pair}, write, sum, strip);
     read += pair;
   }
   sum = Lanes::total(sums, sum);
   write +=
-      foldAndSumInPlace(folding, {read, static_cast<std::size_t>(end - read)}, write, sum, strip);
+      folding.foldAndSumScalar({read, static_cast<std::size_t>(end - read)}, write, sum, strip);
   bodySum = sum;
   return static_cast<std::size_t>(write - shown);
 }

@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "header/vector_kernels.h"
 #include "report/body_report.h"
 #include "report/line_end_folding.h"
+#include "support/folding_paths.h"
 #include "support/header_builder.h"
 #include "support/memory_stream.h"
 
@@ -72,35 +72,7 @@ std::string byDisplay(Bytes body, const Blocks& blocks) {
   return out.text();
 }
 
-enum class Path { PORTABLE, SSE2, AVX2 };
-
-// Every path this build and processor can take.
-std::vector<Path> paths() {
-  std::vector<Path> all = {Path::PORTABLE};
-#if VEK_USE_SSE2
-  all.push_back(Path::SSE2);
-  if (LineEndFolding::hasAvx2()) {
-    all.push_back(Path::AVX2);
-  }
-#endif
-  return all;
-}
-
-std::size_t foldAndSumBy([[maybe_unused]] Path path, LineEndFolding& folding,
-                         std::span<unsigned char> block, unsigned char* shown,
-                         std::uint16_t& bodySum, bool strip) {
-#if VEK_USE_SSE2
-  if (path == Path::SSE2) {
-    return folding.foldAndSumSse2(block, shown, bodySum, strip);
-  }
-  if (path == Path::AVX2) {
-    return folding.foldAndSumAvx2(block, shown, bodySum, strip);
-  }
-#endif
-  return folding.foldAndSumScalar(block, shown, bodySum, strip);
-}
-
-Shown byFolding(Bytes body, const Blocks& blocks, Path path, bool strip) {
+Shown byFolding(Bytes body, const Blocks& blocks, const FoldingPath& path, bool strip) {
   LineEndFolding folding;
   Shown shown;
   std::size_t start = 0;
@@ -108,7 +80,7 @@ Shown byFolding(Bytes body, const Blocks& blocks, Path path, bool strip) {
     // Exactly the room the folding asks for, so that a store past it trips the sanitizer.
     std::vector<unsigned char> room(size + 1);
     std::span<unsigned char> block(body.data() + start, size);
-    std::size_t count = foldAndSumBy(path, folding, block, room.data(), shown.bodySum, strip);
+    std::size_t count = (folding.*path.foldAndSum)(block, room.data(), shown.bodySum, strip);
     shown.text.append(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(count));
     start += size;
   }
@@ -117,9 +89,8 @@ Shown byFolding(Bytes body, const Blocks& blocks, Path path, bool strip) {
   return shown;
 }
 
-std::string describe(Path path, bool strip) {
-  const char* names[] = {"portable", "SSE2", "AVX2"};
-  return std::string(names[static_cast<int>(path)]) + (strip ? " with -7" : "");
+std::string describe(const FoldingPath& path, bool strip) {
+  return std::string(path.name) + (strip ? " with -7" : "");
 }
 
 Blocks randomBlocks(std::size_t total, std::mt19937& random) {
@@ -133,25 +104,43 @@ Blocks randomBlocks(std::size_t total, std::mt19937& random) {
   return blocks;
 }
 
+// A body of text lines ending in pairs, some of the pairs with bit 7 set, with now and then a
+// carriage return alone, two together or one before a pair: the chunks the wide paths fold
+// without the portable path, and their edges.
+Bytes randomLines(std::size_t size, std::mt19937& random) {
+  const std::string ends[] = {"\r\n", "\x8D\x8A", "\r", "\r\r", "\r\r\n"};
+  Bytes body;
+  while (body.size() < size) {
+    body.insert(body.end(), random() % 70, 'a');
+    const std::string& end = ends[random() % 8 < 6 ? 0 : random() % std::size(ends)];
+    body.insert(body.end(), end.begin(), end.end());
+  }
+  body.resize(size);
+  return body;
+}
+
 // Bodies thick with carriage returns and line feeds, in adjacent runs too, and bytes with bit 7
-// set that are carriage returns and line feeds once stripped, read in blocks of random sizes
-// (empty ones included) that split pairs anywhere: every path, and the display built on them,
-// shows what the byte-by-byte model shows and sums the bytes as they stand.
+// set that are carriage returns and line feeds once stripped, or lines of text, read in blocks
+// of random sizes (empty ones included) that split pairs anywhere: every path, and the display
+// built on them, shows what the byte-by-byte model shows and sums the bytes as they stand.
 TEST(LineEndFolding, ShowsAndSumsWhatTheModelDoes) {
   std::mt19937 random(1614);
   const unsigned char alphabet[] = {'\r', '\n', 'a', 'b', 0x8D, 0x8A, 0x00, 0xFF, ' '};
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 600; ++round) {
     Bytes body(random() % 6000);
-    bool dense = round % 2 == 0;
+    bool dense = round % 3 == 0;
     for (unsigned char& byte : body) {
       byte = dense ? alphabet[random() % sizeof alphabet]
                    : (random() % 30 == 0 ? '\r' : static_cast<unsigned char>(random()));
+    }
+    if (round % 3 == 2) {
+      body = randomLines(body.size(), random);
     }
     Blocks blocks = round % 5 == 0 ? Blocks{body.size()} : randomBlocks(body.size(), random);
     ASSERT_EQ(byDisplay(body, blocks), modelFolding(body)) << "round " << round;
     for (bool strip : {false, true}) {
       Shown expected = modelShown(body, strip);
-      for (Path path : paths()) {
+      for (const FoldingPath& path : foldingPaths()) {
         ASSERT_EQ(byFolding(body, blocks, path, strip), expected)
             << describe(path, strip) << ", round " << round;
       }
@@ -160,21 +149,27 @@ TEST(LineEndFolding, ShowsAndSumsWhatTheModelDoes) {
 }
 
 TEST(LineEndFolding, CarriageReturnsAtChunkEdges) {
-  // For chunks of 16 and of 32 bytes: a carriage return as a chunk's last byte, its line feed the
-  // first of the next; a run of carriage returns across a chunk; a carriage return ending a block
-  // and the body; blocks split around the widths where the kernels change step.
-  for (std::size_t width : {std::size_t{16}, std::size_t{32}}) {
+  // For chunks of 16, 32 and 64 bytes: a carriage return as a chunk's last byte, its line feed
+  // (or another carriage return, or a plain byte) the first of the next; a run of carriage returns
+  // across a chunk; a carriage return ending a block and the body; blocks split around the widths
+  // where the kernels change step.
+  for (std::size_t width : {std::size_t{16}, std::size_t{32}, std::size_t{64}}) {
     std::string line(width - 1, 'x');
-    const std::string bodies[] = {line + "\r\n" + line, line + "\r\r\r\r\n" + line + "\r",
-                                  std::string(2 * width + 8, '\r'), line + line + "\r",
-                                  line + "\r\n" + line + "\r\n" + line + "\r\n"};
+    const std::string bodies[] = {line + "\r\n" + line,
+                                  line + "\r\r\r\r\n" + line + "\r",
+                                  line + "\r\r\n" + line + "\r\n" + line,
+                                  line + "\rx" + line + "\r\r" + line,
+                                  std::string(2 * width + 8, '\r'),
+                                  line + line + "\r",
+                                  line + "\r\n" + line + "\r\n" + line + "\r\n",
+                                  std::string(width - 2, 'x') + "\r\r\r\n" + line + "\r\n\r\n"};
     for (const std::string& text : bodies) {
       Bytes body = bytesOf(text);
       for (std::size_t first : {std::size_t{0}, width, width + 1, 2 * width, 2 * width + 1,
                                 2 * width + 2, body.size()}) {
         std::size_t split = std::min(first, body.size());
         Blocks blocks = {split, body.size() - split};
-        for (Path path : paths()) {
+        for (const FoldingPath& path : foldingPaths()) {
           EXPECT_EQ(byFolding(body, blocks, path, false), modelShown(body, false))
               << testing::PrintToString(text) << " split at " << first << ", "
               << describe(path, false);
