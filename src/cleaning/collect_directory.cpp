@@ -72,11 +72,11 @@ int collect(ByteSource& source, const char* name, std::FILE* err, std::size_t ex
       status != STATUS_OK) {
     return status;
   }
-  if (headers.entriesHoldFirstRange) {
-    collection.unchanged = headers.keepLastOfEachNumber();
+  collection.unchanged = headers.numbersRise && headers.dropsNothing;
+  if (count.total() <= limit) {
+    headers.keepLastOfEachNumber();
   } else {
     // Too many headers to hold entries for at once: written back a range of numbers at a time.
-    collection.unchanged = headers.numbersRise && headers.dropsNothing;
     headers.ranges = count.rangesOfAtMost(limit);
   }
   return STATUS_OK;

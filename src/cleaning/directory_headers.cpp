@@ -14,8 +14,8 @@ namespace {
 // header lies elsewhere, and waiting for each one in turn would cost most of the writing.
 constexpr std::size_t PREFETCH_AHEAD = 16;
 constexpr std::size_t CACHE_LINE = 64;
-constexpr std::size_t PREFETCHED_BYTES =
-    256; // the rest of a long header streams in as it is copied
+// The rest of a long header streams in as it is copied.
+constexpr std::size_t PREFETCHED_BYTES = 256;
 
 // No header with a number passes its check in fewer bytes: the signature, a File-number item of
 // one byte, a Header-checksum item and the terminator. It bounds the count of entries.
@@ -30,7 +30,6 @@ HeaderFault collectEntries(DirectoryHeaders& headers, std::vector<Entry>& entrie
   if (entries.capacity() == 0) {
     entries.reserve(std::min(limit, headers.fileSize / SMALLEST_NUMBERED_HEADER + 1));
   }
-  headers.entriesHoldFirstRange = true;
   ByteReader input(headers.bytes());
   HeaderWalker walker(input);
   std::uint32_t previous = 0;
@@ -63,11 +62,7 @@ HeaderFault collectEntries(DirectoryHeaders& headers, std::vector<Entry>& entrie
     if (count != nullptr) {
       count->add(fileNumber);
     }
-    if (!range.holds(fileNumber)) {
-      continue;
-    }
-    if (entries.size() == limit) {
-      headers.entriesHoldFirstRange = false;
+    if (!range.holds(fileNumber) || entries.size() == limit) {
       continue;
     }
     using Offset = decltype(Entry::offset);
@@ -116,23 +111,28 @@ HeaderFault DirectoryHeaders::collect(NumberRange range, std::size_t limit, Numb
                           : collectEntries(*this, entries, range, limit, count);
 }
 
-bool DirectoryHeaders::keepLastOfEachNumber() {
-  HeaderOrder order =
-      isWide(fileSize) ? orderByNumberKeepingLast(wideEntries) : orderByNumberKeepingLast(entries);
-  return order == HeaderOrder::Unchanged && dropsNothing;
+void DirectoryHeaders::keepLastOfEachNumber() {
+  if (isWide(fileSize)) {
+    orderByNumberKeepingLast(wideEntries);
+  } else {
+    orderByNumberKeepingLast(entries);
+  }
 }
 
 bool DirectoryHeaders::writeTo(ByteSink& out) {
   BlockOutput blocks(out);
-  for (std::size_t next = 0; next < ranges.size(); ++next) {
-    // The first walk checked every header; these only collect.
-    if (next > 0 || !entriesHoldFirstRange) {
-      collect(ranges[next], std::numeric_limits<std::size_t>::max(), nullptr);
-      keepLastOfEachNumber();
-    }
-    bool written = isWide(fileSize) ? writeEntries(file.get(), wideEntries, blocks)
-                                    : writeEntries(file.get(), entries, blocks);
-    if (!written) {
+  auto writeHeld = [&] {
+    return isWide(fileSize) ? writeEntries(file.get(), wideEntries, blocks)
+                            : writeEntries(file.get(), entries, blocks);
+  };
+  if (ranges.empty()) {
+    return writeHeld() && blocks.flush();
+  }
+  // The first walk checked every header; these only collect.
+  for (NumberRange range : ranges) {
+    collect(range, std::numeric_limits<std::size_t>::max(), nullptr);
+    keepLastOfEachNumber();
+    if (!writeHeld()) {
       return false;
     }
   }

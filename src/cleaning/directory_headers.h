@@ -36,25 +36,23 @@ enum class HeaderFault {
 struct DirectoryHeaders {
   FileMemory file;
   std::size_t fileSize = 0;
-  std::vector<CompactDirEntry> entries;           // for a file below 4 GiB
-  std::vector<DirEntry> wideEntries;              // for a larger one
-  std::vector<NumberRange> ranges{NumberRange{}}; // written in turn; one for all numbers at most
-  bool entriesHoldFirstRange = false;
+  std::vector<CompactDirEntry> entries; // for a file below 4 GiB
+  std::vector<DirEntry> wideEntries;    // for a larger one
+  std::vector<NumberRange> ranges;      // collected and written in turn; none: the entries hold all
   bool dropsNothing = true; // no header without a number, and nothing after the last header
-  bool numbersRise = true;  // each number above the one before
+  bool numbersRise = true;  // each number above the one before: none to move or drop
   std::uint16_t faultySum = 0;
 
   std::span<unsigned char> bytes() const { return {file.get(), fileSize}; }
   // The most entries held at once.
   std::size_t entryLimit() const;
   // Walks every header of the file, checking each, and keeps an entry for each numbered one in
-  // range, at most limit of them (more left out clears entriesHoldFirstRange); counts every
-  // number in count when given.
+  // range, the first limit of them; counts every number in count when given.
   HeaderFault collect(NumberRange range, std::size_t limit, NumberCount* count);
   // Orders the entries by unsigned file number and keeps, of several with one number, the last
-  // one read. True when that leaves the file's bytes exactly as they are.
-  bool keepLastOfEachNumber();
-  // Writes the kept headers of every range one after another, nothing between them; false,
-  // with errno, when a write failed.
+  // one read.
+  void keepLastOfEachNumber();
+  // Writes the kept headers one after another, nothing between them, those of each range in
+  // turn where there are ranges; false, with errno, when a write failed.
   bool writeTo(ByteSink& out);
 };

@@ -1,6 +1,7 @@
 #include "cleaning/number_ranges.h"
 
 #include <bit>
+#include <numeric>
 
 namespace {
 
@@ -26,6 +27,10 @@ std::uint32_t NumberCount::firstOfBucket(unsigned bucket) {
   }
   unsigned shift = bucket / STEPS - 1;
   return (bucket % STEPS + STEPS) << shift;
+}
+
+std::size_t NumberCount::total() const {
+  return std::accumulate(counts_.begin(), counts_.end(), std::size_t{0});
 }
 
 std::vector<NumberRange> NumberCount::rangesOfAtMost(std::size_t limit) const {

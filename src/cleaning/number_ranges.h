@@ -19,6 +19,8 @@ class NumberCount {
 public:
   NumberCount();
   void add(std::uint32_t number) { ++counts_[bucketOf(number)]; }
+  // How many numbers were counted.
+  std::size_t total() const;
   // Ranges one after another from 0 to the largest number, each holding at most limit of the
   // counted numbers, unless one bucket alone holds more.
   std::vector<NumberRange> rangesOfAtMost(std::size_t limit) const;

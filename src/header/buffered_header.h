@@ -21,19 +21,10 @@ struct BufferedItem {
   std::uint8_t length;
   const unsigned char* value;
 
-  // The value of up to 4 bytes, low byte first; 0 for a longer value. Taken only where wanted.
-  // Its first four bytes are read whatever its length, the bytes past it masked off: the walk
-  // hands out only items followed by three more buffered bytes, an item's opening or the
-  // terminator, and a loop over the length would mispredict its end.
-  std::uint32_t integer() const {
-    static constexpr std::uint32_t LOW_BYTES[5] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF};
-    if (length == 0 || length > 4) {
-      return 0;
-    }
-    std::uint32_t firstFour = value[0] | (value[1] << 8) | (value[2] << 16) |
-                              (static_cast<std::uint32_t>(value[3]) << 24);
-    return firstFour & LOW_BYTES[length];
-  }
+  // The value of up to 4 bytes, low byte first; 0 for a longer value. Taken only where wanted;
+  // the walk hands out only items followed by three more buffered bytes, an item's opening or
+  // the terminator.
+  std::uint32_t integer() const { return maskedItemInteger(value, length); }
 };
 
 // Whether the item opening at opening, with left bytes from it on, is the terminator or an item

@@ -24,15 +24,6 @@ ItemOpening takeOpening(const unsigned char* bytes, HeaderReading& reading) {
   return {static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)), bytes[2]};
 }
 
-// The value's integer: its first four bytes with those past its length masked off (the bytes
-// after the value are always there to read), as a loop over the length would mispredict its end
-// for most items.
-std::uint32_t integerOf(const unsigned char* value, std::size_t length) {
-  static constexpr std::uint32_t LOW_BYTES[5] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF};
-  std::uint32_t firstFour = itemInteger({value, 4});
-  return length <= 4 ? firstFour & LOW_BYTES[length] : 0;
-}
-
 // Finishes an item whose value is at hand: its view, its integer, its part of the sum. Inline,
 // since both ways of reading take it and the usual one should not pay a call.
 inline void takeValue(ItemOpening opening, const unsigned char* value, HeaderReading& reading,
@@ -40,7 +31,7 @@ inline void takeValue(ItemOpening opening, const unsigned char* value, HeaderRea
   item.number = opening.number;
   item.length = static_cast<std::uint8_t>(opening.length);
   item.value = value;
-  item.integer = integerOf(value, opening.length);
+  item.integer = maskedItemInteger(value, opening.length);
   if (opening.number == ID_HEADER_CHECKSUM) {
     reading.expectedHeaderSum = static_cast<std::uint16_t>(item.integer);
     reading.sawHeaderChecksum = true;

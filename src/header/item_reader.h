@@ -52,5 +52,20 @@ bool readSignature(ByteReader& input);
 // header sum. Prints nothing.
 ItemResult readItem(ByteReader& input, HeaderReading& reading, HeaderItem& item, ItemRoom& room);
 
-// Value bytes of 0 to 4 bytes, low byte first, as one unsigned number.
+// Value bytes of 0 to 4 bytes, low byte first, as one unsigned number: the plain form, which the
+// tests hold the walk's integers to.
 std::uint32_t itemInteger(std::span<const unsigned char> value);
+
+// The walk's form, for a value read where it lies, 0 for one longer than 4 bytes: its first four
+// bytes with those past its length masked off, as a loop over the length would mispredict its end
+// for most items. A value of 1 to 4 bytes needs three readable bytes after it, as an item read
+// whole has (an opening or the terminator); an empty one is not read.
+inline std::uint32_t maskedItemInteger(const unsigned char* value, std::size_t length) {
+  static constexpr std::uint32_t LOW_BYTES[5] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF};
+  if (length == 0 || length > 4) {
+    return 0;
+  }
+  std::uint32_t firstFour =
+      value[0] | (value[1] << 8) | (value[2] << 16) | (static_cast<std::uint32_t>(value[3]) << 24);
+  return firstFour & LOW_BYTES[length];
+}

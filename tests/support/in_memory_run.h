@@ -18,7 +18,7 @@ struct InMemoryRun {
   // What reached the output file, or the new contents of a cleaned file; none when never opened.
   std::optional<std::string> written;
   bool unchanged = false;       // a cleaning found the file clean and would leave it as it stands
-  std::size_t numberRanges = 0; // how many ranges of numbers a cleaning wrote back in turn
+  std::size_t numberRanges = 0; // how many ranges of numbers a cleaning wrote back in turn, if any
 };
 
 // The first line of text that no pattern matches, "%x" in a pattern standing for four lowercase
