@@ -6,11 +6,14 @@
 //       duplicates  COUNT headers shuffled, a third of them repeating the number of another
 //   make_inputs minimal PATH COUNT             COUNT headers of 17 bytes, numbered 1 to COUNT
 //       shuffled: signature, File-number, Header-checksum and terminator only
+//   make_inputs files FOLDER COUNT             COUNT small files in FOLDER, each a directory
+//       header and a body of text lines of 100 to 2,000 bytes
 // Seeded: the same arguments give the same bytes.
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <numeric>
 #include <random>
 #include <string>
@@ -191,9 +194,34 @@ void writeBodyFile(std::FILE* out, std::uint32_t mebibytes) {
   }
 }
 
+// Small files as a ground station keeps them, one header and its body each, named by number.
+bool writeSmallFiles(const std::filesystem::path& folder, std::uint32_t count) {
+  Random random(count);
+  std::filesystem::create_directories(folder);
+  for (std::uint32_t number = 1; number <= count; ++number) {
+    Bytes file = directoryHeader(number, random);
+    for (std::uint32_t size = random.between(100, 2000); file.size() < size;) {
+      Bytes line = bytesOf(random.words(1, 14) + "\r\n");
+      file.insert(file.end(), line.begin(), line.end());
+    }
+    std::filesystem::path name = folder / (hexName(number) + ".pfh");
+    std::FILE* out = std::fopen(name.c_str(), "wb");
+    if (out == nullptr) {
+      std::perror(name.c_str());
+      return false;
+    }
+    put(out, file);
+    if (std::fclose(out) != 0) {
+      std::perror(name.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 int usage() {
   std::fputs("usage: make_inputs body PATH MIB | make_inputs directory PATH COUNT ORDER |"
-             " make_inputs minimal PATH COUNT\n",
+             " make_inputs minimal PATH COUNT | make_inputs files FOLDER COUNT\n",
              stderr);
   return 1;
 }
@@ -203,8 +231,13 @@ int usage() {
 int main(int argc, char** argv) {
   std::string_view kind = argc > 1 ? argv[1] : "";
   if (!((kind == "body" && argc == 4) || (kind == "minimal" && argc == 4) ||
-        (kind == "directory" && argc == 5))) {
+        (kind == "files" && argc == 4) || (kind == "directory" && argc == 5))) {
     return usage();
+  }
+  if (kind == "files") {
+    return writeSmallFiles(argv[2], static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10)))
+               ? 0
+               : 1;
   }
   std::FILE* out = std::fopen(argv[2], "wb");
   if (out == nullptr) {

@@ -40,7 +40,7 @@ std::string foldedBy(const FoldingPath& path, std::span<const unsigned char> byt
     // Each path strips its own copy in place.
     std::vector<unsigned char> own(block.begin(), block.end());
     shown.append(reinterpret_cast<char*>(room.data()),
-                 (folding.*path.foldAndSum)(own, room.data(), bodySum, strip));
+                 path.foldAndSum(folding, own, room.data(), bodySum, strip));
   }
   shown.append(reinterpret_cast<char*>(room.data()), folding.finish(room.data()));
   return shown;

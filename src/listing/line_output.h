@@ -16,8 +16,8 @@ public:
 
   // Writes the line into the block, handing the block on once it is nearly full.
   void put(const ShortLine& line, bool visibleControls) {
-    used_ = static_cast<std::size_t>(writeShortLine(block_.get() + used_, line, visibleControls) -
-                                     block_.get());
+    used_ = static_cast<std::size_t>(
+        writeShortLine(block_.get() + used_, line, visibleControls, localTimes_) - block_.get());
     if (eachLine_ || BLOCK_SIZE - used_ < LONGEST_SHORT_LINE) {
       flush();
     }
@@ -33,4 +33,5 @@ private:
   bool eachLine_;
   std::unique_ptr<char[]> block_;
   std::size_t used_ = 0;
+  LocalTimeCache localTimes_; // the run's, made after the zone is read
 };

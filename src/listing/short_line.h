@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "header/header_walker.h"
+#include "text/local_time_cache.h"
 
 // A text column's value: an item's value bytes, shown up to the first zero byte. Not copied for
 // a header read whole from the reader's buffer; copied into a LineTextRoom for one read item by
@@ -58,6 +59,7 @@ inline constexpr std::size_t LONGEST_SHORT_LINE = 1141;
 
 // Writes the line at at, which has room for LONGEST_SHORT_LINE bytes, and returns its end: file
 // number, type and length, the To and From columns cut and padded, "MMDD/hhmm" in local time
-// (question marks for no time), the whole title and a line end. With visibleControls, for a
-// terminal, the texts' control bytes are shown visibly.
-char* writeShortLine(char* at, const ShortLine& line, bool visibleControls);
+// (question marks for no time, else from localTimes), the whole title and a line end. With
+// visibleControls, for a terminal, the texts' control bytes are shown visibly.
+char* writeShortLine(char* at, const ShortLine& line, bool visibleControls,
+                     LocalTimeCache& localTimes);

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "listing/short_line.h"
-#include "text/time_text.h"
+#include "text/local_time_cache.h"
 #include "text/visible_text.h"
 
 // The line is laid out in place: blanks set first where the columns pad, digits taken two at a
@@ -68,14 +68,14 @@ char* putLength(char* at, std::uint32_t value) {
 }
 
 // Month and day, a slash, hour and minute in local time; question marks for no time.
-char* putDateTime(char* at, std::uint32_t fileTime) {
+char* putDateTime(char* at, std::uint32_t fileTime, LocalTimeCache& localTimes) {
   if (fileTime == 0) {
     constexpr std::string_view NO_TIME =
         "???\?/????"; // "\?" keeps "??/" from reading as a trigraph
     std::memcpy(at, NO_TIME.data(), NO_TIME.size());
     return at + NO_TIME.size();
   }
-  LocalTimeCache::Minute local = localMinuteOf(fileTime);
+  LocalTimeCache::Minute local = localTimes.minuteOf(fileTime);
   at = putTwoDigits(at, local.month);
   at = putTwoDigits(at, local.day);
   *at++ = '/';
@@ -96,7 +96,8 @@ char* putShownColumn(char* at, std::string_view text, std::size_t width) {
 
 } // namespace
 
-char* writeShortLine(char* at, const ShortLine& line, bool visibleControls) {
+char* writeShortLine(char* at, const ShortLine& line, bool visibleControls,
+                     LocalTimeCache& localTimes) {
   at = putHexByte(at, line.fileNumber >> 24);
   at = putHexByte(at, line.fileNumber >> 16);
   at = putHexByte(at, line.fileNumber >> 8);
@@ -109,7 +110,7 @@ char* writeShortLine(char* at, const ShortLine& line, bool visibleControls) {
   if (visibleControls) {
     at = putShownColumn(at, line.toText.view(), TO_WIDTH);
     at = putShownColumn(at, line.fromText.view(), FROM_WIDTH);
-    at = putDateTime(at, line.fileTime);
+    at = putDateTime(at, line.fileTime, localTimes);
     *at++ = ' ';
     forEachShownForm(title, SIZE_MAX, [&at](std::string_view form) {
       std::memcpy(at, form.data(), form.size());
@@ -122,7 +123,7 @@ char* writeShortLine(char* at, const ShortLine& line, bool visibleControls) {
     std::string_view from = line.fromText.head(FROM_WIDTH);
     std::memcpy(at, to.data(), to.size());
     std::memcpy(at + TO_WIDTH, from.data(), from.size());
-    at = putDateTime(at + TO_WIDTH + FROM_WIDTH, line.fileTime);
+    at = putDateTime(at + TO_WIDTH + FROM_WIDTH, line.fileTime, localTimes);
     *at++ = ' ';
     std::memcpy(at, title.data(), title.size());
     at += title.size();

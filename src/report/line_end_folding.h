@@ -9,11 +9,11 @@
 // a carriage return itself. Blocks may split a pair: a carriage return at the end of a block
 // waits for the next block's first byte.
 //
-// The display also sums the body and, under -7, clears bit 7 of what it shows. Where the
-// processor has SSE2 both are done with the folding in one pass, each 16-byte chunk loaded once;
-// with AVX2, found at run time, 32 bytes at a time; with AVX-512's byte instructions (BW and
-// VBMI2), 64. The bytes around adjacent carriage returns take the portable path, which is also
-// the whole of the portable twin.
+// The display also sums the body and, under -7, clears bit 7 of what it shows. Both are done
+// with the folding in one pass, each chunk loaded once, by a vector kernel built for each
+// instruction set the build targets (the best the processor has is taken at run time), or on
+// x86-64 with AVX-512's byte instructions (BW and VBMI2) by a kernel of its own. The bytes around
+// adjacent carriage returns take the portable path, which is also the whole of the portable twin.
 class LineEndFolding {
 public:
   // Adds the bytes of block as they stand to bodySum, and writes the shown bytes (bit 7 cleared
@@ -21,18 +21,15 @@ public:
   // wrote. May clear bit 7 of block's bytes in place. Takes the widest path the processor has.
   std::size_t foldAndSum(std::span<unsigned char> block, unsigned char* shown,
                          std::uint16_t& bodySum, bool strip);
-  // Each path by itself, for the tests. The vector ones exist where the build has SSE2; the AVX2
-  // one may be called only when hasAvx2(), the AVX-512 one only when hasAvx512(). The portable
-  // one, wholly scalar, also takes the few bytes the vector paths leave to it.
+  // Each path by itself, for the tests. The vector one exists unless the build has the portable
+  // paths only (VEK_SCALAR); the AVX-512 one on x86-64, to be called only when hasAvx512(). The
+  // portable one, wholly scalar, also takes the few bytes the vector paths leave to it.
   std::size_t foldAndSumScalar(std::span<unsigned char> block, unsigned char* shown,
                                std::uint16_t& bodySum, bool strip);
-  std::size_t foldAndSumSse2(std::span<unsigned char> block, unsigned char* shown,
-                             std::uint16_t& bodySum, bool strip);
-  std::size_t foldAndSumAvx2(std::span<unsigned char> block, unsigned char* shown,
-                             std::uint16_t& bodySum, bool strip);
+  std::size_t foldAndSumVector(std::span<unsigned char> block, unsigned char* shown,
+                               std::uint16_t& bodySum, bool strip);
   std::size_t foldAndSumAvx512(std::span<unsigned char> block, unsigned char* shown,
                                std::uint16_t& bodySum, bool strip);
-  static bool hasAvx2();
   static bool hasAvx512();
 
   // Folds block alone, byte by byte where carriage returns stand.

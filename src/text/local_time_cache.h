@@ -1,23 +1,24 @@
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <ctime>
+#include <vector>
 
-// Local time for many header times in a row, as a listing needs it. localtime_r looks the time
-// zone's rules up on every call; here the first second of each UTC hour is converted once and
-// kept, and a later second of that hour is the kept time plus the seconds since. That holds for
-// an hour whose last second shows the same daylight-saving flag, offset and zone name, 3599
-// seconds later on the clock of the same day; any other hour (a change of offset, a leap second,
-// local midnight within the hour) goes to localtime_r each time. A new zone set within the run
-// (setenv and tzset, as tests do) empties the table.
+// The local month, day, hour and minute of many header times in a row, as a listing needs them.
+// localtime_r looks the time zone's rules up on every call; here the first second of each UTC
+// hour met is converted once and kept, and a later second of that hour is the kept time plus the
+// seconds since. That holds for an hour whose last second shows the same daylight-saving flag,
+// offset and zone name, 3599 seconds later on the clock of the same day; any other hour (a change
+// of offset, a leap second, local midnight within the hour) goes to localtime_r each time. The
+// table grows with the hours met, so that times in any order are converted once an hour. Made
+// by a listing run, after the zone is read (the constructor calls tzset); a zone set later is
+// not followed.
 class LocalTimeCache {
 public:
-  std::tm convert(std::uint32_t seconds);
-  // The local month (1 to 12), day, hour and minute alone, as a listing line shows them: that
-  // much costs less than a whole std::tm, which counts once per line of a large listing.
+  LocalTimeCache();
+
   struct Minute {
-    int month;
+    int month; // 1 to 12
     int day;
     int hour;
     int minute;
@@ -26,22 +27,19 @@ public:
 
 private:
   struct Hour {
-    std::uint32_t hourPlusOne = 0; // the UTC hour since 1970, plus one; 0: not filled
+    std::uint32_t hourPlusOne = 0; // the UTC hour since 1970, plus one; 0: an empty slot
     bool uniform = false;          // every second of the hour follows from the first
-    std::tm first{};               // the hour's first second in local time
+    std::uint8_t month = 0;        // of the hour's first second in local time, 1 to 12
+    std::uint8_t day = 0;
+    std::uint8_t hour = 0;
+    std::uint16_t sinceLocalHour = 0; // the first second's minutes and seconds, in seconds
   };
-  // Upload times wander over days; a table of hours holds several weeks of them.
-  std::array<Hour, 1024> hours_{};
-  // What tzset last left, to notice a new zone.
-  const char* standardName_ = nullptr;
-  const char* daylightName_ = nullptr;
-  long standardOffset_ = 0;
+  // Open addressing, a power of two in size, never more than half full.
+  std::vector<Hour> hours_;
+  std::size_t filled_ = 0;
 
-  const Hour& hourOf(std::uint32_t seconds);
-  // Converts the hour's first and last seconds into entry.
-  static void fillHour(Hour& entry, std::uint32_t hour);
-  void forgetOtherZone();
-  // For seconds in a uniform hour: the seconds since the start of the local hour in which the
-  // hour's first second falls, which may pass 3599 in a zone whose offset is not whole hours.
-  static unsigned sinceLocalHour(const Hour& hour, std::uint32_t seconds);
+  const Hour& hourOf(std::uint32_t hour);
+  Hour& slotOf(std::uint32_t hour);
+  void grow();
+  static Hour convertHour(std::uint32_t hour);
 };

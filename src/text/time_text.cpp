@@ -5,17 +5,11 @@
 // Header times run to 2106; a 32-bit time_t would turn those past 2038 into 1901.
 static_assert(sizeof(std::time_t) >= 8, "build with _TIME_BITS=64 for a 64-bit time_t");
 
-namespace {
-// The time zone is read once per run, so one cache serves the whole run.
-LocalTimeCache cache;
-} // namespace
-
 std::tm localTimeOf(std::uint32_t seconds) {
-  return cache.convert(seconds);
-}
-
-LocalTimeCache::Minute localMinuteOf(std::uint32_t seconds) {
-  return cache.minuteOf(seconds);
+  std::time_t moment = seconds;
+  std::tm broken{};
+  localtime_r(&moment, &broken);
+  return broken;
 }
 
 TimeText timeText(std::uint32_t seconds) {

@@ -6,12 +6,8 @@
 #include <cstdint>
 #include <ctime>
 
-#include "text/local_time_cache.h"
-
 // Header times are unsigned seconds since 1970, so they reach 2106 and never fall before 1970.
 std::tm localTimeOf(std::uint32_t seconds);
-// The month (1 to 12), day, hour and minute of localTimeOf alone.
-LocalTimeCache::Minute localMinuteOf(std::uint32_t seconds);
 
 // "Tue Jan 01 00:00:00 1991" in local time, English names whatever the locale; 24 characters.
 using TimeText =

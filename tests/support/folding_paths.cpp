@@ -1,16 +1,27 @@
 #include "support/folding_paths.h"
 
 #include "header/vector_kernels.h"
+#include "support/vector_targets.h"
+
+std::size_t FoldingPath::foldAndSum(LineEndFolding& folding, std::span<unsigned char> block,
+                                    unsigned char* shown, std::uint16_t& bodySum,
+                                    bool strip) const {
+  useVectorTarget(target);
+  std::size_t count = (folding.*method)(block, shown, bodySum, strip);
+  useVectorTarget(0);
+  return count;
+}
 
 std::vector<FoldingPath> foldingPaths() {
   std::vector<FoldingPath> paths = {{"portable", &LineEndFolding::foldAndSumScalar}};
-#if VEK_USE_SSE2
-  paths.push_back({"SSE2", &LineEndFolding::foldAndSumSse2});
-  if (LineEndFolding::hasAvx2()) {
-    paths.push_back({"AVX2", &LineEndFolding::foldAndSumAvx2});
+#ifndef VEK_SCALAR
+  for (const VectorTarget& target : vectorTargets()) {
+    paths.push_back({target.name, &LineEndFolding::foldAndSumVector, target.bits});
   }
+#endif
+#if VEK_USE_SSE2
   if (LineEndFolding::hasAvx512()) {
-    paths.push_back({"AVX-512", &LineEndFolding::foldAndSumAvx512});
+    paths.push_back({"AVX-512 (BW, VBMI2)", &LineEndFolding::foldAndSumAvx512});
   }
 #endif
   return paths;

@@ -5,6 +5,7 @@
 #include "header/body_checksum.h"
 #include "header/value_sum.h"
 #include "support/header_builder.h"
+#include "support/vector_targets.h"
 
 namespace {
 
@@ -15,9 +16,7 @@ std::uint16_t plainSum(const Bytes& bytes, std::uint16_t sum) {
   return sum;
 }
 
-// Every length up to a few vector and scalar chunks, every start within a 16-byte line, and
-// long blocks: the fast sum and strip must match the portable twins and a plain byte loop.
-TEST(BodySumKernel, MatchesThePortableTwinForAnyLengthAndStart) {
+void sumsMatchTwins() {
   std::mt19937 random(14);
   Bytes pool(70000);
   for (unsigned char& byte : pool) {
@@ -46,6 +45,7 @@ TEST(BodySumKernel, MatchesThePortableTwinForAnyLengthAndStart) {
       SCOPED_TRACE(testing::Message() << "length " << length << ", start " << start);
 
       EXPECT_EQ(sumBytesScalar(view, startSum), expected);
+      EXPECT_EQ(sumBytes(view, startSum), expected);
       std::uint16_t sum = startSum;
       sumAndStrip(view, sum, false);
       EXPECT_EQ(sum, expected);
@@ -63,6 +63,32 @@ TEST(BodySumKernel, MatchesThePortableTwinForAnyLengthAndStart) {
       EXPECT_EQ(again, stripped);
     }
   }
+}
+
+// The instruction sets to run the kernels on: each the build has, or the portable paths alone.
+std::vector<VectorTarget> targetsToRun() {
+  std::vector<VectorTarget> targets = vectorTargets();
+  if (targets.empty()) {
+    targets.push_back({0, "portable"});
+  }
+  std::printf("vector kernels run on:");
+  for (const VectorTarget& target : targets) {
+    std::printf(" %s", target.name);
+  }
+  std::printf("\n");
+  return targets;
+}
+
+// Every length up to a few vector and scalar chunks, every start within a 16-byte line, and
+// long blocks, on every instruction set: the fast sum and strip must match the portable twins
+// and a plain byte loop.
+TEST(BodySumKernel, MatchesThePortableTwinForAnyLengthAndStart) {
+  for (const VectorTarget& target : targetsToRun()) {
+    SCOPED_TRACE(target.name);
+    useVectorTarget(target.bits);
+    sumsMatchTwins();
+  }
+  useVectorTarget(0);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ Shown byFolding(Bytes body, const Blocks& blocks, const FoldingPath& path, bool 
     // Exactly the room the folding asks for, so that a store past it trips the sanitizer.
     std::vector<unsigned char> room(size + 1);
     std::span<unsigned char> block(body.data() + start, size);
-    std::size_t count = (folding.*path.foldAndSum)(block, room.data(), shown.bodySum, strip);
+    std::size_t count = path.foldAndSum(folding, block, room.data(), shown.bodySum, strip);
     shown.text.append(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(count));
     start += size;
   }
@@ -90,7 +90,7 @@ Shown byFolding(Bytes body, const Blocks& blocks, const FoldingPath& path, bool 
 }
 
 std::string describe(const FoldingPath& path, bool strip) {
-  return std::string(path.name) + (strip ? " with -7" : "");
+  return path.name + (strip ? " with -7" : "");
 }
 
 Blocks randomBlocks(std::size_t total, std::mt19937& random) {
@@ -124,6 +124,11 @@ Bytes randomLines(std::size_t size, std::mt19937& random) {
 // of random sizes (empty ones included) that split pairs anywhere: every path, and the display
 // built on them, shows what the byte-by-byte model shows and sums the bytes as they stand.
 TEST(LineEndFolding, ShowsAndSumsWhatTheModelDoes) {
+  std::printf("line-end paths:");
+  for (const FoldingPath& path : foldingPaths()) {
+    std::printf(" %s;", path.name.c_str());
+  }
+  std::printf("\n");
   std::mt19937 random(1614);
   const unsigned char alphabet[] = {'\r', '\n', 'a', 'b', 0x8D, 0x8A, 0x00, 0xFF, ' '};
   for (int round = 0; round < 600; ++round) {

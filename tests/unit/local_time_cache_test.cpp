@@ -10,27 +10,10 @@
 
 namespace {
 
-std::string described(const std::tm& broken) {
-  return testing::PrintToString(std::vector<long>{
-             broken.tm_year, broken.tm_mon, broken.tm_mday, broken.tm_hour, broken.tm_min,
-             broken.tm_sec, broken.tm_wday, broken.tm_yday, broken.tm_isdst, broken.tm_gmtoff}) +
-         " " + (broken.tm_zone != nullptr ? broken.tm_zone : "(no zone)");
-}
-
-bool same(const std::tm& left, const std::tm& right) {
-  return left.tm_year == right.tm_year && left.tm_mon == right.tm_mon &&
-         left.tm_mday == right.tm_mday && left.tm_hour == right.tm_hour &&
-         left.tm_min == right.tm_min && left.tm_sec == right.tm_sec &&
-         left.tm_wday == right.tm_wday && left.tm_yday == right.tm_yday &&
-         left.tm_isdst == right.tm_isdst && left.tm_gmtoff == right.tm_gmtoff &&
-         (left.tm_zone == right.tm_zone || (left.tm_zone != nullptr && right.tm_zone != nullptr &&
-                                            std::strcmp(left.tm_zone, right.tm_zone) == 0));
-}
-
 // Times to convert in one zone: spread over the whole unsigned 32-bit range, the first and
 // last seconds of every hour and one inside it over two years with daylight-saving changes
 // (2021 and 2022) and over 1970 to 1972, where many zones changed their rules, and the ends of
-// the range. In that order, so that the cache is both filled and hit.
+// the range. In that order, so that the table both grows over scattered hours and is hit.
 std::vector<std::uint32_t> timesToTry() {
   std::mt19937 random(16);
   std::vector<std::uint32_t> times = {0, 1, 3599, 3600, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
@@ -70,23 +53,23 @@ TEST(LocalTimeCache, GivesWhatLocaltimeGivesInEveryZone) {
   for (const char* zone : zones) {
     setenv("TZ", zone, 1);
     tzset();
-    auto cache = std::make_unique<LocalTimeCache>();
-    // The minutes from a cache of their own, so that they fill its hours themselves.
     auto minutes = std::make_unique<LocalTimeCache>();
     std::size_t mismatches = 0;
     for (std::uint32_t seconds : times) {
       std::time_t moment = seconds;
       std::tm expected{};
       ASSERT_NE(localtime_r(&moment, &expected), nullptr);
-      std::tm got = cache->convert(seconds);
       LocalTimeCache::Minute minute = minutes->minuteOf(seconds);
       bool sameMinute = minute.month == expected.tm_mon + 1 && minute.day == expected.tm_mday &&
                         minute.hour == expected.tm_hour && minute.minute == expected.tm_min;
-      if ((!same(got, expected) || !sameMinute) && ++mismatches <= 3) {
-        ADD_FAILURE() << zone << " at " << seconds << ": " << described(got) << ", minute "
+      if (!sameMinute && ++mismatches <= 3) {
+        ADD_FAILURE() << zone << " at " << seconds << ": minute "
                       << testing::PrintToString(
                              std::vector<int>{minute.month, minute.day, minute.hour, minute.minute})
-                      << ", localtime_r " << described(expected);
+                      << ", localtime_r "
+                      << testing::PrintToString(std::vector<int>{expected.tm_mon + 1,
+                                                                 expected.tm_mday, expected.tm_hour,
+                                                                 expected.tm_min});
       }
     }
     EXPECT_EQ(mismatches, 0u) << zone;
@@ -99,15 +82,12 @@ TEST(LocalTimeCache, GivesWhatLocaltimeGivesInEveryZone) {
   tzset();
 }
 
-// A zone set within the run is seen at once, not after its cached hours.
-TEST(LocalTimeCache, FollowsANewZone) {
-  LocalTimeCache cache;
+// A table made after the zone changed follows the new zone: it reads the zone itself.
+TEST(LocalTimeCache, ReadsTheZoneWhenMade) {
   setenv("TZ", "UTC", 1);
-  tzset();
-  EXPECT_EQ(cache.convert(662688000).tm_hour, 0);
+  EXPECT_EQ(LocalTimeCache().minuteOf(662688000).hour, 0);
   setenv("TZ", "EST5", 1);
-  tzset();
-  EXPECT_EQ(cache.convert(662688000).tm_hour, 19);
+  EXPECT_EQ(LocalTimeCache().minuteOf(662688000).hour, 19);
   unsetenv("TZ");
   tzset();
 }

@@ -45,7 +45,8 @@ std::string formattedLine(const ShortLine& line) {
 
 std::string printed(const ShortLine& line) {
   char text[LONGEST_SHORT_LINE];
-  return {text, writeShortLine(text, line, false)};
+  LocalTimeCache localTimes;
+  return {text, writeShortLine(text, line, false, localTimes)};
 }
 
 TEST(ShortLine, PrintedLineMatchesTheListingFormats) {

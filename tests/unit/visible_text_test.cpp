@@ -97,10 +97,11 @@ TEST(VisibleText, ListingColumnsCountShownColumnsAndNeverCutAShownForm) {
       {"", "", std::string(255, '\x9b'),
        std::string(22, ' ') + "???\?/???? " + repeated("M-^[", 255)},
   };
+  LocalTimeCache localTimes;
   for (const Case& one : cases) {
     ShortLine line{1, 2, 3, 0, lineText(one.to), lineText(one.from), lineText(one.title)};
     char text[LONGEST_SHORT_LINE];
-    EXPECT_EQ(std::string(text, writeShortLine(text, line, true)),
+    EXPECT_EQ(std::string(text, writeShortLine(text, line, true, localTimes)),
               "00000001 02      3 " + one.columns + "\n")
         << testing::PrintToString(one.to) << " " << testing::PrintToString(one.from);
   }

@@ -1,0 +1,76 @@
+// The body sum, and the sum with bit 7 cleared, built once for each instruction set the build
+// targets (Highway's foreach_target includes this file again for each); the processor's best is
+// chosen at the first call.
+#ifndef VEK_SCALAR
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "header/body_checksum_kernel.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "header/body_checksum.h"
+#include "header/body_checksum_kernel.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// The emulated targets gain nothing over the portable twins, which the compiler vectorizes.
+#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
+std::uint16_t SumBodyBytes(const unsigned char* bytes, std::size_t size, std::uint16_t sum) {
+  return sumBytesScalar({bytes, size}, sum);
+}
+std::uint16_t SumAndStripBody(unsigned char* bytes, std::size_t size, std::uint16_t sum) {
+  return sumAndStripScalar({bytes, size}, sum);
+}
+#else
+// SumsOf8 adds eight bytes into each 64-bit lane, exact for any block length; the lanes are
+// folded into the 16-bit sum at the end, and the last bytes short of a vector go to the twin.
+template <bool STRIP, typename Byte>
+std::uint16_t sumWith(Byte* bytes, std::size_t size, std::uint16_t sum) {
+  const hn::ScalableTag<std::uint8_t> d;
+  const hn::Repartition<std::uint64_t, decltype(d)> lanesOf64;
+  const std::size_t width = hn::Lanes(d);
+  const auto low7 = hn::Set(d, 0x7F);
+  auto sums = hn::Zero(lanesOf64);
+  std::size_t at = 0;
+  for (; size - at >= width; at += width) {
+    const auto chunk = hn::LoadU(d, bytes + at);
+    sums = hn::Add(sums, hn::SumsOf8(chunk));
+    if constexpr (STRIP) {
+      hn::StoreU(hn::And(chunk, low7), d, bytes + at);
+    }
+  }
+  sum = static_cast<std::uint16_t>(sum + hn::GetLane(hn::SumOfLanes(lanesOf64, sums)));
+  if constexpr (STRIP) {
+    return sumAndStripScalar({bytes + at, size - at}, sum);
+  } else {
+    return sumBytesScalar({bytes + at, size - at}, sum);
+  }
+}
+
+std::uint16_t SumBodyBytes(const unsigned char* bytes, std::size_t size, std::uint16_t sum) {
+  return sumWith<false>(bytes, size, sum);
+}
+std::uint16_t SumAndStripBody(unsigned char* bytes, std::size_t size, std::uint16_t sum) {
+  return sumWith<true>(bytes, size, sum);
+}
+#endif
+
+} // namespace HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+HWY_EXPORT(SumBodyBytes);
+HWY_EXPORT(SumAndStripBody);
+
+std::uint16_t sumBytesVector(std::span<const unsigned char> block, std::uint16_t sum) {
+  return HWY_DYNAMIC_DISPATCH(SumBodyBytes)(block.data(), block.size(), sum);
+}
+
+std::uint16_t sumAndStripVector(std::span<unsigned char> block, std::uint16_t sum) {
+  return HWY_DYNAMIC_DISPATCH(SumAndStripBody)(block.data(), block.size(), sum);
+}
+#endif
+
+#endif
