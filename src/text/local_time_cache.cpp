@@ -1,11 +1,13 @@
 #include "text/local_time_cache.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
 
 constexpr std::uint32_t SECONDS_PER_HOUR = 3600;
-constexpr std::size_t FIRST_SLOTS = 1024;
+constexpr std::uint64_t FIRST_HOURS = 4096;                  // about five months
+constexpr std::uint64_t MOST_HOURS = std::uint64_t{1} << 18; // about 30 years
 
 // What the library gives; false when it cannot convert.
 bool libraryLocalTime(std::int64_t seconds, std::tm& broken) {
@@ -20,29 +22,43 @@ int secondOfDay(const std::tm& broken) {
 
 } // namespace
 
-LocalTimeCache::LocalTimeCache() : hours_(FIRST_SLOTS) {
+LocalTimeCache::LocalTimeCache() {
   tzset();
 }
 
-LocalTimeCache::Hour& LocalTimeCache::slotOf(std::uint32_t hour) {
-  // Fibonacci hashing spreads runs of neighbouring hours over the table.
-  std::size_t mask = hours_.size() - 1;
-  std::size_t at =
-      static_cast<std::size_t>((std::uint64_t{hour} * 0x9E3779B97F4A7C15u) >> 32) & mask;
-  while (hours_[at].hourPlusOne != 0 && hours_[at].hourPlusOne != hour + 1) {
-    at = (at + 1) & mask;
+// Takes hour into the table, which grows at least twice as large each time so that the copies
+// stay few, with the room on the side it grew to; false when the table would span more than
+// MOST_HOURS.
+bool LocalTimeCache::widenTo(std::uint32_t hour) {
+  std::uint64_t first = 0;
+  if (hours_.empty()) {
+    // The first hour in the middle: a listing's times may run either way from it.
+    first = hour - std::min<std::uint64_t>(hour, FIRST_HOURS / 2);
+    hours_.assign(FIRST_HOURS, Hour{});
+    firstHour_ = static_cast<std::uint32_t>(first);
+    return true;
   }
-  return hours_[at];
+  std::uint64_t low = std::min(firstHour_, hour);
+  std::uint64_t high = std::max<std::uint64_t>(firstHour_ + hours_.size(), std::uint64_t{hour} + 1);
+  if (high - low > MOST_HOURS) {
+    return false;
+  }
+  std::uint64_t size = std::min(MOST_HOURS, std::max(high - low, 2 * hours_.size()));
+  first = hour < firstHour_ ? (high > size ? high - size : 0) : low;
+  std::vector<Hour> wider(size, Hour{});
+  std::copy(hours_.begin(), hours_.end(),
+            wider.begin() + static_cast<std::ptrdiff_t>(firstHour_ - first));
+  hours_.swap(wider);
+  firstHour_ = static_cast<std::uint32_t>(first);
+  return true;
 }
 
-void LocalTimeCache::grow() {
-  std::vector<Hour> old(hours_.size() * 2);
-  old.swap(hours_);
-  for (const Hour& entry : old) {
-    if (entry.hourPlusOne != 0) {
-      slotOf(entry.hourPlusOne - 1) = entry;
-    }
+inline LocalTimeCache::Hour* LocalTimeCache::slotOf(std::uint32_t hour) {
+  // An hour before the first wraps around to a large offset.
+  if (hour - firstHour_ >= hours_.size() && !widenTo(hour)) {
+    return nullptr;
   }
+  return &hours_[hour - firstHour_];
 }
 
 LocalTimeCache::Hour LocalTimeCache::convertHour(std::uint32_t hour) {
@@ -51,44 +67,32 @@ LocalTimeCache::Hour LocalTimeCache::convertHour(std::uint32_t hour) {
   std::tm last{};
   bool converted =
       libraryLocalTime(first, start) && libraryLocalTime(first + SECONDS_PER_HOUR - 1, last);
-  Hour entry;
-  entry.hourPlusOne = hour + 1;
   // The same offset at both ends and 3599 seconds between them on the clock: no change of offset,
   // no leap second and no local midnight within the hour.
-  entry.uniform = converted && secondOfDay(last) - secondOfDay(start) == SECONDS_PER_HOUR - 1 &&
-                  start.tm_isdst == last.tm_isdst && start.tm_gmtoff == last.tm_gmtoff &&
-                  start.tm_zone == last.tm_zone;
-  entry.month = static_cast<std::uint8_t>(start.tm_mon + 1);
-  entry.day = static_cast<std::uint8_t>(start.tm_mday);
-  entry.hour = static_cast<std::uint8_t>(start.tm_hour);
-  entry.sinceLocalHour = static_cast<std::uint16_t>(start.tm_min * 60 + start.tm_sec);
-  return entry;
-}
-
-// Inline, and the filling kept apart: every line takes it, and nearly every one finds its hour.
-inline const LocalTimeCache::Hour& LocalTimeCache::hourOf(std::uint32_t hour) {
-  Hour* slot = &slotOf(hour);
-  if (slot->hourPlusOne == 0) {
-    if (2 * (filled_ + 1) > hours_.size()) {
-      grow();
-      slot = &slotOf(hour);
-    }
-    *slot = convertHour(hour);
-    ++filled_;
-  }
-  return *slot;
+  bool uniform = converted && secondOfDay(last) - secondOfDay(start) == SECONDS_PER_HOUR - 1 &&
+                 start.tm_isdst == last.tm_isdst && start.tm_gmtoff == last.tm_gmtoff &&
+                 start.tm_zone == last.tm_zone;
+  return {1,
+          uniform ? 1u : 0u,
+          static_cast<std::uint32_t>(start.tm_mon + 1),
+          static_cast<std::uint32_t>(start.tm_mday),
+          static_cast<std::uint32_t>(start.tm_hour),
+          static_cast<std::uint32_t>(start.tm_min * 60 + start.tm_sec)};
 }
 
 LocalTimeCache::Minute LocalTimeCache::minuteOf(std::uint32_t seconds) {
-  const Hour& hour = hourOf(seconds / SECONDS_PER_HOUR);
-  if (!hour.uniform) {
+  Hour* hour = slotOf(seconds / SECONDS_PER_HOUR);
+  if (hour != nullptr && hour->filled == 0) {
+    *hour = convertHour(seconds / SECONDS_PER_HOUR);
+  }
+  if (hour == nullptr || hour->uniform == 0) {
     std::tm broken{};
     libraryLocalTime(seconds, broken);
     return {broken.tm_mon + 1, broken.tm_mday, broken.tm_hour, broken.tm_min};
   }
   // The seconds since the start of the local hour in which the hour's first second falls, which
   // may pass 3599 in a zone whose offset is not whole hours.
-  unsigned since = hour.sinceLocalHour + seconds % SECONDS_PER_HOUR;
-  return {hour.month, hour.day, hour.hour + static_cast<int>(since / 3600),
-          static_cast<int>(since / 60 % 60)};
+  unsigned since = hour->sinceLocalHour + seconds % SECONDS_PER_HOUR;
+  return {static_cast<int>(hour->month), static_cast<int>(hour->day),
+          static_cast<int>(hour->hour + since / 3600), static_cast<int>(since / 60 % 60)};
 }

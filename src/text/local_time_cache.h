@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,10 +8,12 @@
 // hour met is converted once and kept, and a later second of that hour is the kept time plus the
 // seconds since. That holds for an hour whose last second shows the same daylight-saving flag,
 // offset and zone name, 3599 seconds later on the clock of the same day; any other hour (a change
-// of offset, a leap second, local midnight within the hour) goes to localtime_r each time. The
-// table grows with the hours met, so that times in any order are converted once an hour. Made
-// by a listing run, after the zone is read (the constructor calls tzset); a zone set later is
-// not followed.
+// of offset, a leap second, local midnight within the hour) goes to localtime_r each time.
+//
+// The hours are kept in a table of 4 bytes an hour that widens to take in the hours met, up to
+// about 30 years (1 MiB); times in any order are found again there, close together in memory.
+// An hour farther off goes to localtime_r. Made by a listing run after the zone is read: the
+// constructor calls tzset, and a zone set later is not followed.
 class LocalTimeCache {
 public:
   LocalTimeCache();
@@ -27,19 +28,17 @@ public:
 
 private:
   struct Hour {
-    std::uint32_t hourPlusOne = 0; // the UTC hour since 1970, plus one; 0: an empty slot
-    bool uniform = false;          // every second of the hour follows from the first
-    std::uint8_t month = 0;        // of the hour's first second in local time, 1 to 12
-    std::uint8_t day = 0;
-    std::uint8_t hour = 0;
-    std::uint16_t sinceLocalHour = 0; // the first second's minutes and seconds, in seconds
+    std::uint32_t filled : 1;
+    std::uint32_t uniform : 1; // every second of the hour follows from the first
+    std::uint32_t month : 4;   // of the hour's first second in local time, 1 to 12
+    std::uint32_t day : 5;
+    std::uint32_t hour : 5;
+    std::uint32_t sinceLocalHour : 12; // the first second's minutes and seconds, in seconds
   };
-  // Open addressing, a power of two in size, never more than half full.
-  std::vector<Hour> hours_;
-  std::size_t filled_ = 0;
+  std::vector<Hour> hours_; // one for each UTC hour from firstHour_ on
+  std::uint32_t firstHour_ = 0;
 
-  const Hour& hourOf(std::uint32_t hour);
-  Hour& slotOf(std::uint32_t hour);
-  void grow();
+  Hour* slotOf(std::uint32_t hour);
+  bool widenTo(std::uint32_t hour);
   static Hour convertHour(std::uint32_t hour);
 };

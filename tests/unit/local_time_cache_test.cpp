@@ -53,23 +53,28 @@ TEST(LocalTimeCache, GivesWhatLocaltimeGivesInEveryZone) {
   for (const char* zone : zones) {
     setenv("TZ", zone, 1);
     tzset();
-    auto minutes = std::make_unique<LocalTimeCache>();
+    // Forwards and backwards, each with a table of its own: the table widens both ways, and
+    // hours more than its span away from the first ones go to localtime_r.
     std::size_t mismatches = 0;
-    for (std::uint32_t seconds : times) {
-      std::time_t moment = seconds;
-      std::tm expected{};
-      ASSERT_NE(localtime_r(&moment, &expected), nullptr);
-      LocalTimeCache::Minute minute = minutes->minuteOf(seconds);
-      bool sameMinute = minute.month == expected.tm_mon + 1 && minute.day == expected.tm_mday &&
-                        minute.hour == expected.tm_hour && minute.minute == expected.tm_min;
-      if (!sameMinute && ++mismatches <= 3) {
-        ADD_FAILURE() << zone << " at " << seconds << ": minute "
-                      << testing::PrintToString(
-                             std::vector<int>{minute.month, minute.day, minute.hour, minute.minute})
-                      << ", localtime_r "
-                      << testing::PrintToString(std::vector<int>{expected.tm_mon + 1,
-                                                                 expected.tm_mday, expected.tm_hour,
-                                                                 expected.tm_min});
+    for (bool backwards : {false, true}) {
+      auto minutes = std::make_unique<LocalTimeCache>();
+      for (std::size_t at = 0; at < times.size(); ++at) {
+        std::uint32_t seconds = times[backwards ? times.size() - 1 - at : at];
+        std::time_t moment = seconds;
+        std::tm expected{};
+        ASSERT_NE(localtime_r(&moment, &expected), nullptr);
+        LocalTimeCache::Minute minute = minutes->minuteOf(seconds);
+        bool sameMinute = minute.month == expected.tm_mon + 1 && minute.day == expected.tm_mday &&
+                          minute.hour == expected.tm_hour && minute.minute == expected.tm_min;
+        if (!sameMinute && ++mismatches <= 3) {
+          ADD_FAILURE() << zone << " at " << seconds << ": minute "
+                        << testing::PrintToString(std::vector<int>{minute.month, minute.day,
+                                                                   minute.hour, minute.minute})
+                        << ", localtime_r "
+                        << testing::PrintToString(
+                               std::vector<int>{expected.tm_mon + 1, expected.tm_mday,
+                                                expected.tm_hour, expected.tm_min});
+        }
       }
     }
     EXPECT_EQ(mismatches, 0u) << zone;
