@@ -41,7 +41,7 @@ InputFile openInput(const char* name, InputWait wait) {
   // Every mode reads its input from front to back; a cold file then comes in larger read-aheads.
   // A file within the kernel's first read-ahead gains nothing, and a listing of many small files
   // would pay a call for each.
-  if (S_ISREG(status.st_mode) && status.st_size > 128 * 1024) {
+  if (S_ISREG(status.st_mode) && status.st_size > off_t{128} * 1024) {
     posix_fadvise(file.descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
   }
   return file;
