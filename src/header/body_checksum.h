@@ -13,7 +13,8 @@ struct ExpectedBodySum {
 
 // The body checksum is the 16-bit sum of the body's bytes as they stand in the file, wrapping.
 // Under -7 the bytes shown or copied have bit 7 cleared; both are taken in one pass over the
-// block, 16 bytes at a time where the processor has SSE2, so that each byte is loaded once.
+// block, a vector at a time (the widest the processor has, chosen at run time), so that each
+// byte is loaded once.
 
 // The 16-bit sum of bytes added to sum, wrapping.
 std::uint16_t sumBytes(std::span<const unsigned char> bytes, std::uint16_t sum);

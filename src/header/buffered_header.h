@@ -76,14 +76,14 @@ std::size_t walkBufferedHeader(std::span<const unsigned char> bytes, HeaderReadi
       if (item.number == ID_HEADER_CHECKSUM) {
         found.expectedHeaderSum = static_cast<std::uint16_t>(item.integer());
         found.sawHeaderChecksum = true;
-        unsummed = static_cast<std::uint16_t>(unsummed + valueSumScalar(item.value, item.length));
+        unsummed = static_cast<std::uint16_t>(unsummed + valueSum(item.value, item.length));
       } else {
         found.expectedBodySum = {static_cast<std::uint16_t>(item.integer()), true};
       }
     }
     take(item);
   }
-  found.headerSum = static_cast<std::uint16_t>(runSum(header, at) - unsummed);
+  found.headerSum = static_cast<std::uint16_t>(valueSum(header, at) - unsummed);
   reading = found;
   return at;
 }

@@ -7,9 +7,9 @@
 
 namespace {
 
-// The longest item and the 15 bytes the value sum may read past it: with this many bytes
-// buffered, an item is read where it lies.
-constexpr std::size_t ROOM_FOR_ANY_ITEM = ITEM_OPENING_LENGTH + 255 + 15;
+// The longest item: with this many bytes buffered, an item is read where it lies (and a short
+// value has the three bytes after it that its masked integer reads).
+constexpr std::size_t ROOM_FOR_ANY_ITEM = ITEM_OPENING_LENGTH + 255;
 
 struct ItemOpening {
   std::uint16_t number;

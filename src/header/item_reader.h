@@ -25,9 +25,8 @@ struct HeaderItem {
   std::string_view text() const;
 };
 
-// Where an item that runs past the reader's buffered bytes is gathered: the longest value and
-// the 15 bytes the value sum may read past it.
-using ItemRoom = std::array<unsigned char, 255 + 15>;
+// Where an item that runs past the reader's buffered bytes is gathered: the longest value.
+using ItemRoom = std::array<unsigned char, 255>;
 
 // Checksum state of one header; a fresh one for every header.
 struct HeaderReading {

@@ -1,10 +1,10 @@
 #pragma once
 
-// Whether the fast kernels take their SSE2 paths: always on x86-64, where SSE2 is part of the
-// baseline, unless the build forces the portable paths (VEK_SCALAR). Wider instructions would
-// need a check at run time; no kernel uses them.
-#if defined(__SSE2__) && !defined(VEK_SCALAR)
-#define VEK_USE_SSE2 1
+// Whether the build has the one kernel written for x86-64 alone, the display's fold with
+// AVX-512's byte instructions (taken when the processor has them): on x86-64, unless the build
+// forces the portable paths (VEK_SCALAR). The other kernels are written once with Highway.
+#if defined(__x86_64__) && !defined(VEK_SCALAR)
+#define VEK_X86_64_KERNELS 1
 #else
-#define VEK_USE_SSE2 0
+#define VEK_X86_64_KERNELS 0
 #endif

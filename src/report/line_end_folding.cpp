@@ -50,7 +50,7 @@ std::size_t LineEndFolding::foldAndSumScalar(std::span<unsigned char> block, uns
 
 std::size_t LineEndFolding::foldAndSum(std::span<unsigned char> block, unsigned char* shown,
                                        std::uint16_t& bodySum, bool strip) {
-#if VEK_USE_SSE2
+#if VEK_X86_64_KERNELS
   if (hasAvx512()) {
     return foldAndSumAvx512(block, shown, bodySum, strip);
   }

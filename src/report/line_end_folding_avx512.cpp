@@ -10,7 +10,7 @@
 #include "header/vector_kernels.h"
 #include "report/line_end_folding.h"
 
-#if VEK_USE_SSE2
+#if VEK_X86_64_KERNELS
 #include <immintrin.h>
 
 #define AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt")))

@@ -19,7 +19,7 @@ std::vector<FoldingPath> foldingPaths() {
     paths.push_back({target.name, &LineEndFolding::foldAndSumVector, target.bits});
   }
 #endif
-#if VEK_USE_SSE2
+#if VEK_X86_64_KERNELS
   if (LineEndFolding::hasAvx512()) {
     paths.push_back({"AVX-512 (BW, VBMI2)", &LineEndFolding::foldAndSumAvx512});
   }

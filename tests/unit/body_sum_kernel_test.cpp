@@ -109,7 +109,6 @@ TEST(ValueSumKernel, CountsOnlyTheValueBytes) {
       Bytes value(from, from + static_cast<std::ptrdiff_t>(length));
       std::uint16_t expected = plainSum(value, 0);
       EXPECT_EQ(valueSum(pool.data() + start, length), expected) << length << " at " << start;
-      EXPECT_EQ(valueSumScalar(pool.data() + start, length), expected) << length;
     }
   }
 }
