@@ -43,7 +43,7 @@ bool LocalTimeCache::widenTo(std::uint32_t hour) {
   if (high - low > MOST_HOURS) {
     return false;
   }
-  std::uint64_t size = std::min(MOST_HOURS, std::max(high - low, 2 * hours_.size()));
+  std::uint64_t size = std::min(MOST_HOURS, std::max<std::uint64_t>(high - low, 2 * hours_.size()));
   first = hour < firstHour_ ? (high > size ? high - size : 0) : low;
   std::vector<Hour> wider(size, Hour{});
   std::copy(hours_.begin(), hours_.end(),
