@@ -91,10 +91,10 @@ TEST(DirectoryListing, HeaderFailingItsChecksumIsSkippedAndItsUploadTimeDoesNotC
   // A last header cut short before its terminator passes its check, is listed, and counts.
   Bytes cutShort = uploadedHeader(5, 0x28002000, "five");
   cutShort.resize(cutShort.size() - 3);
-  dir.write("dir", concat({header(wrong, Checksum::Wrong), uploadedHeader(1, 0x28000000, "one"),
-                           header(missing, Checksum::Missing),
-                           uploadedHeader(4, 0x28001234, "four"), header({}),
-                           header(wrong, Checksum::Wrong), cutShort}));
+  dir.write("dir",
+            concat({header(wrong, Checksum::Wrong), uploadedHeader(1, 0x28000000, "one"),
+                    header(missing, Checksum::Missing), uploadedHeader(4, 0x28001234, "four"),
+                    header({}), header(wrong, Checksum::Wrong), cutShort}));
   VekRun run = runVek({"-d", "dir"}, {.workingDirectory = dir.path()});
   EXPECT_EQ(run.status, 0);
   // Nothing carries over from one header's line to the next.
@@ -108,7 +108,8 @@ TEST(DirectoryListing, HeaderFailingItsChecksumIsSkippedAndItsUploadTimeDoesNotC
                          checksumWarning("dir", wrong, Checksum::Wrong));
 
   // A file of damaged headers only has no Hightime.
-  dir.write("damaged", concat({header(wrong, Checksum::Wrong), header(missing, Checksum::Missing)}));
+  dir.write("damaged",
+            concat({header(wrong, Checksum::Wrong), header(missing, Checksum::Missing)}));
   VekRun damaged = runVek({"-d", "damaged"}, {.workingDirectory = dir.path()});
   EXPECT_EQ(damaged.status, 0);
   EXPECT_EQ(damaged.out, HEADING);
