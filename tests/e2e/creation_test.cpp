@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/emulator_command.h"
 #include "support/fixtures.h"
@@ -340,7 +341,13 @@ VekRun runShell(const TempDir& dir, const std::string& script) {
   std::string command = "cd '" + dir.path().string() + "' && VEK='" + vek + "' && { " + script +
                         "; } > stdout 2> stderr; echo $? > status";
   VekRun run;
-  if (std::system(command.c_str()) != 0) {
+  pid_t shell = fork();
+  if (shell == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int shellStatus = 0;
+  if (shell < 0 || waitpid(shell, &shellStatus, 0) != shell || shellStatus != 0) {
     return run;
   }
   auto text = [&](const char* name) {
