@@ -89,8 +89,8 @@ TEST(DirectoryListing, HeaderFailingItsChecksumIsSkippedAndItsUploadTimeDoesNotC
   const std::vector<Bytes> wrong = {intItem(1, 2, 4), intItem(18, 0x40000000, 4)};
   const std::vector<Bytes> missing = {intItem(1, 3, 4), intItem(18, 0x30000000, 4)};
   // A last header cut short before its terminator passes its check, is listed, and counts.
-  Bytes cutShort = uploadedHeader(5, 0x28002000, "five");
-  cutShort.resize(cutShort.size() - 3);
+  Bytes five = uploadedHeader(5, 0x28002000, "five");
+  Bytes cutShort(five.begin(), five.end() - 3);
   dir.write("dir",
             concat({header(wrong, Checksum::Wrong), uploadedHeader(1, 0x28000000, "one"),
                     header(missing, Checksum::Missing), uploadedHeader(4, 0x28001234, "four"),
