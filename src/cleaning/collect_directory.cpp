@@ -16,11 +16,12 @@ namespace {
 
 constexpr std::size_t FIRST_ROOM = std::size_t{64} * 1024; // for a source that cannot tell its size
 
-// The bytes at the start of a file, read before the whole of it, so that a file that is no
-// directory file is refused at once and without taking memory for it.
+// The first bytes of a file, read before the whole of it, so that a file that is no directory
+// file is refused at once and without taking memory for it. A page of them, so that the rest is
+// still read to a page's start, which the kernel fills fastest.
 struct FileStart {
-  std::array<unsigned char, 2> bytes{};
-  std::size_t length = 0; // fewer than two only for a shorter file
+  std::array<unsigned char, 4096> bytes;
+  std::size_t length = 0; // less than a page only for a shorter file
 
   // Empty, a lone 0xAA, or the signature: what a directory file may begin with.
   bool mayBeDirectory() const {
@@ -50,7 +51,9 @@ int readStart(ByteSource& source, FileStart& start) {
 // failed read.
 int readWhole(ByteSource& source, const FileStart& start, std::size_t expectedSize,
               DirectoryHeaders& headers) {
-  std::size_t room = std::max(expectedSize + 1, expectedSize == 0 ? FIRST_ROOM : 1);
+  // A file that has grown since its size was taken may hold more than expectedSize already.
+  std::size_t room =
+      std::max({expectedSize + 1, start.length + 1, expectedSize == 0 ? FIRST_ROOM : 1});
   headers.file = takeFileMemory(room);
   std::memcpy(headers.file.get(), start.bytes.data(), start.length);
   std::size_t filled = start.length;
