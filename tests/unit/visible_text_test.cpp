@@ -166,4 +166,19 @@ TEST(VisibleText, BodyOnATerminalKeepsLineEndsAndShowsControlsAcrossBlocks) {
   }
 }
 
+TEST(VisibleText, ABodyOnATerminalEndsItsLastLine) {
+  const Conversion cases[] = {
+      {"", ""}, {"ok\r\n", "ok\n"}, {"73", "73\n"}, {"end\r", "end^M\n"}, {"a\n\x1b", "a\n^[\n"},
+  };
+  for (const Conversion& one : cases) {
+    MemoryOutput out;
+    VisibleBodyDisplay display(out.stream());
+    Bytes bytes = bytesOf(one.text);
+    display.show(bytes);
+    display.finish();
+    display.endLine();
+    EXPECT_EQ(out.text(), one.shown) << testing::PrintToString(one.text);
+  }
+}
+
 } // namespace
