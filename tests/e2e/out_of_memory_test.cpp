@@ -59,9 +59,9 @@ TEST(OutOfMemory, EveryModeSaysSoAndLeavesTheFilesAsTheyWere) {
                                           .closedInput = true,
                                           .addressSpaceLimit = limit,
                                           .timeLimit = 10});
-      if (run.status == 127 &&
-          run.err.find("error while loading shared libraries") != std::string::npos) {
-        continue; // too little to start at all
+      // Too little to start at all: the loader gives up before vek runs (vek never gives 127).
+      if (run.status == 127) {
+        continue;
       }
       EXPECT_EQ(fileNamesIn(dir.path()), names) << arguments << " within " << limit;
       if (run.status == 5) {
