@@ -2,11 +2,13 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "cleaning/clean_directory.h"
 #include "creation/add_header.h"
 #include "files/exit_status.h"
+#include "files/messages.h"
 #include "listing/listing.h"
 #include "report/report_file.h"
 
@@ -112,7 +114,20 @@ int printUsage() {
   return STATUS_USAGE;
 }
 
+// The C++ library sets memory aside before main to throw std::bad_alloc with; a run started with
+// too little memory for that would abort at its first failed allocation instead of saying so.
+// As much as the library sets aside is asked for, and given back.
+bool hasRoomForExceptions() {
+  void* room = std::malloc(std::size_t{80} * 1024);
+  std::free(room);
+  return room != nullptr;
+}
+
 } // namespace
+
+void reportRunOutOfMemory() {
+  std::fputs("vek: out of memory\n", stderr);
+}
 
 int runCommandLine(std::span<char* const> arguments) {
   Options options;
@@ -131,6 +146,14 @@ int runCommandLine(std::span<char* const> arguments) {
   std::span<char* const> names = arguments.subspan(first);
   if (!suitsMode(options.mode, names.size())) {
     return printUsage();
+  }
+  if (!hasRoomForExceptions()) {
+    if (options.mode == Mode::CleanDirectory) {
+      reportOutOfMemory(stderr);
+    } else {
+      reportRunOutOfMemory();
+    }
+    return STATUS_OUT_OF_MEMORY;
   }
   switch (options.mode) {
   case Mode::Report:

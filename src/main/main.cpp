@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     status = runCommandLine(std::span<char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
   } catch (const std::bad_alloc&) {
     // Caught here, the files of the run have been put back or removed on the way out.
-    std::fputs("vek: out of memory\n", stderr);
+    reportRunOutOfMemory();
     status = STATUS_OUT_OF_MEMORY;
   }
   // Output that never arrived must not pass for success.
