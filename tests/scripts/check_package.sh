@@ -30,7 +30,7 @@ if command -v dpkg-shlibdeps >/dev/null; then
   dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "the package does not depend on libc6"
 fi
 dpkg-deb -x "$package" "$scratch/root"
-checkInstalledFiles "$scratch/root/usr" "$sourceDir" "$version"
+checkInstalledFiles "$scratch/root/usr" "$sourceDir" "$version" /usr
 checkVekRuns "$scratch/root/usr/bin/vek" "$built" "$sourceDir/examples/hello.pfh" "$scratch"
 
 # An initial package closes no bug: vek is not uploaded to Debian, so there is no request to
