@@ -22,7 +22,7 @@ FileResult OutputTarget::open(const InputFile& input, const char* name) {
   }
   struct stat named {};
   if (stat(name, &named) == 0 && !S_ISREG(named.st_mode)) {
-    return openInPlace(name);
+    return openInPlace(name, true);
   }
   if (FileResult failure = replacement_.resolve(name)) {
     return failure;
@@ -33,15 +33,15 @@ FileResult OutputTarget::open(const InputFile& input, const char* name) {
   }
   // A rename would leave the other names with the old bytes.
   if (old->st_nlink > 1) {
-    return openInPlace(name);
+    return openInPlace(name, false);
   }
   if (FileResult failure = replacement_.createTemporary()) {
-    return isRefusedByPermissions(*failure) ? openInPlace(name) : failure;
+    return isRefusedByPermissions(*failure) ? openInPlace(name, false) : failure;
   }
   // Written in place, the file stays its owner's.
   if (!replacement_.takeOwnerAndGroup(*old)) {
     replacement_.discard();
-    return openInPlace(name);
+    return openInPlace(name, false);
   }
   if (!replacement_.takePermissions(*old)) {
     int reason = errno;
@@ -51,10 +51,11 @@ FileResult OutputTarget::open(const InputFile& input, const char* name) {
   return std::nullopt;
 }
 
-FileResult OutputTarget::openInPlace(const char* name) {
-  // Opened for reading too when it is emptied later, as -a's output is: the open of a FIFO then
-  // does not wait for a reader, and -a's test that the output can seek refuses it at once.
-  int flags = O_CREAT | O_CLOEXEC | (emptying_ == Emptying::AtOpen ? O_WRONLY | O_TRUNC : O_RDWR);
+FileResult OutputTarget::openInPlace(const char* name, bool isDevice) {
+  // A device emptied later, as -a's output would be, is opened for reading too: the open of a
+  // FIFO then does not wait for a reader, and -a's test that the output can seek refuses it.
+  int access = isDevice && emptying_ == Emptying::AtFirstWrite ? O_RDWR : O_WRONLY;
+  int flags = access | O_CREAT | O_CLOEXEC | (emptying_ == Emptying::AtOpen ? O_TRUNC : 0);
   inPlace_ = OutputFile(::open(name, flags, 0666));
   if (!inPlace_.isOpen()) {
     return FileFailure{FileFailure::Step::Open, errno};

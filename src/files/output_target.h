@@ -40,7 +40,7 @@ public:
   FileResult finish();
 
 private:
-  FileResult openInPlace(const char* name);
+  FileResult openInPlace(const char* name, bool isDevice);
 
   SafeReplacement replacement_;
   OutputFile inPlace_; // open when the output is written in place
