@@ -69,10 +69,7 @@ int rewrite(const char* name, DirectoryHeaders& headers, const struct stat& read
   return STATUS_WRITE_FAILED;
 }
 
-} // namespace
-
-int cleanDirectory(const char* directoryName) {
-  Console console;
+int clean(const char* directoryName, Console console) {
   // Only a regular file can be replaced; the open of a FIFO must not wait for a writer first.
   InputFile inputFile = openInputReporting(directoryName, console.err, InputWait::NotAtAll);
   if (!inputFile) {
@@ -107,4 +104,17 @@ int cleanDirectory(const char* directoryName) {
     return replacement.isUnchanged(read) ? STATUS_OK : changedMeanwhile(console.err, directoryName);
   }
   return rewrite(directoryName, collection.headers, read, replacement, console.err);
+}
+
+} // namespace
+
+int cleanDirectory(const char* directoryName) {
+  Console console;
+  // Wherever memory runs out, the cleaning says so in its own words.
+  try {
+    return clean(directoryName, console);
+  } catch (const std::bad_alloc&) {
+    reportOutOfMemory(console.err);
+    return STATUS_OUT_OF_MEMORY;
+  }
 }

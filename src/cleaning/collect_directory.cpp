@@ -1,6 +1,7 @@
 #include "cleaning/collect_directory.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -15,13 +16,47 @@ namespace {
 
 constexpr std::size_t FIRST_ROOM = std::size_t{64} * 1024; // for a source that cannot tell its size
 
-// Reads the source to its end into headers.file: one read of the whole when expectedSize is
-// right, the buffer doubled only when the source holds more. The room past expectedSize is where
-// the read that meets the end of the file goes. Returns 0 or the errno of a failed read.
-int readWhole(ByteSource& source, std::size_t expectedSize, DirectoryHeaders& headers) {
-  std::size_t room = std::max(expectedSize + 1, expectedSize == 0 ? FIRST_ROOM : 1);
+// The first bytes of a file, read before the whole of it, so that a file that is no directory
+// file is refused at once and without taking memory for it. A page of them, so that the rest is
+// still read to a page's start, which the kernel fills fastest.
+struct FileStart {
+  std::array<unsigned char, 4096> bytes;
+  std::size_t length = 0; // less than a page only for a shorter file
+
+  // Empty, a lone 0xAA, or the signature: what a directory file may begin with.
+  bool mayBeDirectory() const {
+    return (length == 0 || bytes[0] == 0xAA) && (length < 2 || bytes[1] == 0x55);
+  }
+};
+
+// Returns 0 or the errno of a failed read.
+int readStart(ByteSource& source, FileStart& start) {
+  while (start.length < start.bytes.size()) {
+    ssize_t count =
+        source.readBlock(start.bytes.data() + start.length, start.bytes.size() - start.length);
+    if (count < 0) {
+      return errno != 0 ? errno : EIO; // a failure must never pass for the end of the file
+    }
+    if (count == 0) {
+      break;
+    }
+    start.length += static_cast<std::size_t>(count);
+  }
+  return 0;
+}
+
+// Reads the rest of the source after start into headers.file: one read of the whole when
+// expectedSize is right, the buffer doubled only when the source holds more. The room past
+// expectedSize is where the read that meets the end of the file goes. Returns 0 or the errno of a
+// failed read.
+int readWhole(ByteSource& source, const FileStart& start, std::size_t expectedSize,
+              DirectoryHeaders& headers) {
+  // A file that has grown since its size was taken may hold more than expectedSize already.
+  std::size_t room =
+      std::max({expectedSize + 1, start.length + 1, expectedSize == 0 ? FIRST_ROOM : 1});
   headers.file = takeFileMemory(room);
-  std::size_t filled = 0;
+  std::memcpy(headers.file.get(), start.bytes.data(), start.length);
+  std::size_t filled = start.length;
   for (;;) {
     if (filled == room) {
       FileMemory larger = takeFileMemory(room * 2);
@@ -31,7 +66,7 @@ int readWhole(ByteSource& source, std::size_t expectedSize, DirectoryHeaders& he
     }
     ssize_t count = source.readBlock(headers.file.get() + filled, room - filled);
     if (count < 0) {
-      return errno != 0 ? errno : EIO; // a failure must never pass for the end of the file
+      return errno != 0 ? errno : EIO;
     }
     if (count == 0) {
       headers.fileSize = filled;
@@ -62,7 +97,15 @@ int refuse(HeaderFault fault, const DirectoryHeaders& headers, const char* name,
 int collect(ByteSource& source, const char* name, std::FILE* err, std::size_t expectedSize,
             DirectoryCollection& collection) {
   DirectoryHeaders& headers = collection.headers;
-  if (int error = readWhole(source, expectedSize, headers); error != 0) {
+  FileStart start;
+  int error = readStart(source, start);
+  if (error == 0 && !start.mayBeDirectory()) {
+    return refuse(HeaderFault::NoSignature, headers, name, err);
+  }
+  if (error == 0) {
+    error = readWhole(source, start, expectedSize, headers);
+  }
+  if (error != 0) {
     reportSystemError(err, name, error);
     return STATUS_READ_FAILED;
   }

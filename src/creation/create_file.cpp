@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "creation/header_writer.h"
+#include "creation/input_refusal.h"
 #include "creation/item_value.h"
 #include "files/exit_status.h"
 #include "files/messages.h"
@@ -12,8 +13,6 @@
 #include "header/byte_reader.h"
 
 namespace {
-
-constexpr std::uint64_t MAX_FILE_SIZE = 0xFFFFFFFF; // the most a 4-byte File-size can say
 
 enum class CopyOutcome { Copied, TooLarge, WriteFailed, ReadFailed };
 
@@ -53,11 +52,6 @@ void putInteger(std::vector<unsigned char>& header, std::uint32_t position, std:
   std::copy_n(value.bytes.begin(), value.length, header.begin() + position);
 }
 
-int tooLarge(const CreationFiles& files, Console console) {
-  std::fprintf(console.err, "%s: too large for a Pacsat File Header\n", files.inputName);
-  return STATUS_TOO_LARGE;
-}
-
 int readFailed(const char* name, const ByteReader& input, Console console) {
   reportSystemError(console.err, name, input.error());
   return STATUS_READ_FAILED;
@@ -73,20 +67,20 @@ int writeFailed(const CreationFiles& files, Console console) {
 
 int createPacsatFile(const CreationFiles& files, std::uint32_t createTime, Console console) {
   AnswerSource answers(files.answers);
-  HeaderLayout layout = makeHeader(answers, files.inputName, createTime, console);
+  HeaderLayout layout = makeHeader(answers, files.inputName, createTime, console.out);
   if (answers.failed()) {
     return readFailed("standard input", files.answers, console);
   }
   std::optional<std::uint64_t> inputSize = files.input.source().knownSize();
   if (inputSize && layout.bodyOffset + *inputSize > MAX_FILE_SIZE) {
-    return tooLarge(files, console);
+    return reportTooLarge(console.err, files.inputName);
   }
   if (!files.output.write(layout.bytes)) {
     return writeFailed(files, console);
   }
   BodyAppend body = appendBody(files.input, files.output, layout.bodyOffset);
   if (body.outcome == CopyOutcome::TooLarge) {
-    return tooLarge(files, console);
+    return reportTooLarge(console.err, files.inputName);
   }
   if (body.outcome == CopyOutcome::WriteFailed) {
     return writeFailed(files, console);

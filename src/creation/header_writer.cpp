@@ -28,16 +28,18 @@ bool isAsked(const ItemDef& row, std::uint8_t typeByte, std::uint8_t compression
          (row.id == ID_COMPRESSION_DESCRIPTION && compressionByte == 255);
 }
 
-Answer ask(const ItemDef& row, AnswerSource& answers, Console console) {
-  std::fprintf(console.out, "%s: ", row.name);
-  std::fflush(console.out);
+Answer ask(const ItemDef& row, AnswerSource& answers, std::FILE* prompts) {
+  if (prompts != nullptr) {
+    std::fprintf(prompts, "%s: ", row.name);
+    std::fflush(prompts);
+  }
   return answers.next();
 }
 
 } // namespace
 
 HeaderLayout makeHeader(AnswerSource& answers, const char* inputName, std::uint32_t createTime,
-                        Console console) {
+                        std::FILE* prompts) {
   HeaderLayout layout;
   // Room for the whole header of a usual run, so that it is not moved as it grows.
   layout.bytes.reserve(1024);
@@ -47,7 +49,7 @@ HeaderLayout makeHeader(AnswerSource& answers, const char* inputName, std::uint3
   header.put(SIGNATURE);
   for (const ItemDef& row : knownItemDefs()) {
     ItemValue value = isAsked(row, typeByte, compressionByte)
-                          ? answeredValue(row, ask(row, answers, console))
+                          ? answeredValue(row, ask(row, answers, prompts))
                           : filledValue(row);
     if (answers.failed()) {
       return layout;

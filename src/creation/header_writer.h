@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "creation/answer.h"
-#include "files/console.h"
 
 // A new header, and where the values known only after the body lie in it (offsets of their first
 // value bytes).
@@ -19,9 +18,9 @@ struct HeaderLayout {
 };
 
 // Makes a new header: the signature, one item for each catalogue row that calls for one, in row
-// order, and the terminator. The rows that need a person are asked for
-// on the console, one answer each. File-size, Body-checksum, Header-checksum and Body-offset are
+// order, and the terminator. The rows that need a person are asked for on prompts (none written
+// when it is null), one answer each. File-size, Body-checksum, Header-checksum and Body-offset are
 // left as zero bytes to be filled in later. Stops at the prompt whose answer could not be read
 // (answers.failed()), leaving the header unfinished.
 HeaderLayout makeHeader(AnswerSource& answers, const char* inputName, std::uint32_t createTime,
-                        Console console);
+                        std::FILE* prompts);

@@ -15,13 +15,15 @@ HeaderStep listHeader(HeaderWalker& walker, const char* name, Listing& listing) 
   ShortLine line;
   LineTextRoom room;
   HeaderStep step = readShortLine(walker, line, room);
-  listing.hightime = std::max(listing.hightime, line.latestUpload);
   if (step == HeaderStep::ReadError) {
     listing.lines.flush();
     std::fflush(listing.console.out);
     reportSystemError(listing.console.err, name, walker.input().error());
   } else if (step == HeaderStep::Whole || step == HeaderStep::CutShort) {
     if (walker.reading().passes()) {
+      // Only a listed header counts: the time of a damaged one may be anything, and a station
+      // that asks for the entries after Hightime would never ask for those before it.
+      listing.hightime = std::max(listing.hightime, line.latestUpload);
       listing.lines.put(line, listing.console.terminal);
     } else {
       listing.lines.flush();

@@ -67,7 +67,9 @@ std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip, bool vi
   }
   if (visibleControls) {
     SummedVisibleDisplay display{VisibleBodyDisplay(out)};
-    return sumAndShow(input, display, strip);
+    std::uint16_t bodySum = sumAndShow(input, display, strip);
+    display.display.endLine();
+    return bodySum;
   }
   input.useBlocksOf(DISPLAY_BLOCK_SIZE);
   BodyDisplay display(out);

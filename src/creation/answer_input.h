@@ -1,0 +1,21 @@
+#pragma once
+
+#include "header/byte_reader.h"
+#include "header/byte_source.h"
+
+// Standard input as the source of the answers, read in blocks as the C library's stream reads
+// it. As that stream's close does, the end of the run moves a seekable input back to just after
+// the last line used, so that the next program reading the same input gets the lines after it.
+class AnswerInput {
+public:
+  AnswerInput();
+  ~AnswerInput();
+  AnswerInput(const AnswerInput&) = delete;
+  AnswerInput& operator=(const AnswerInput&) = delete;
+
+  ByteReader& reader() { return reader_; }
+
+private:
+  DescriptorSource source_;
+  ByteReader reader_;
+};
