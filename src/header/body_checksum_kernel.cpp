@@ -1,6 +1,6 @@
 // The body sum, and the sum with bit 7 cleared, built once for each instruction set the build
 // targets (Highway's foreach_target includes this file again for each); the processor's best is
-// chosen at the first call.
+// chosen at the first call (header/vector_target.h).
 #ifndef VEK_SCALAR
 
 #undef HWY_TARGET_INCLUDE
@@ -10,6 +10,7 @@
 
 #include "header/body_checksum.h"
 #include "header/body_checksum_kernel.h"
+#include "header/vector_target.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace HWY_NAMESPACE {
@@ -61,15 +62,15 @@ std::uint16_t SumAndStripBody(unsigned char* bytes, std::size_t size, std::uint1
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
-HWY_EXPORT(SumBodyBytes);
-HWY_EXPORT(SumAndStripBody);
+VEK_EXPORT_KERNEL(SumBodyBytes);
+VEK_EXPORT_KERNEL(SumAndStripBody);
 
 std::uint16_t sumBytesVector(std::span<const unsigned char> block, std::uint16_t sum) {
-  return HWY_DYNAMIC_DISPATCH(SumBodyBytes)(block.data(), block.size(), sum);
+  return VEK_DISPATCH(SumBodyBytes)(block.data(), block.size(), sum);
 }
 
 std::uint16_t sumAndStripVector(std::span<unsigned char> block, std::uint16_t sum) {
-  return HWY_DYNAMIC_DISPATCH(SumAndStripBody)(block.data(), block.size(), sum);
+  return VEK_DISPATCH(SumAndStripBody)(block.data(), block.size(), sum);
 }
 #endif
 

@@ -1,8 +1,9 @@
 // The display's one pass over a block, built once for each instruction set the build targets
 // (Highway's foreach_target includes this file again for each); the processor's best is chosen
-// at the first call. Each chunk of up to 64 bytes is loaded once, added to the body sum as it
-// stands in the file, stripped under -7 and folded. Each chunk is decided with the byte after it,
-// so that a carriage return at its end is folded with the chunk and none waits between chunks.
+// at the first call (header/vector_target.h). Each chunk of up to 64 bytes is loaded once, added
+// to the body sum as it stands in the file, stripped under -7 and folded. Each chunk is decided
+// with the byte after it, so that a carriage return at its end is folded with the chunk and none
+// waits between chunks.
 #ifndef VEK_SCALAR
 
 #undef HWY_TARGET_INCLUDE
@@ -15,6 +16,7 @@
 #include <cstdint>
 
 #include "header/body_checksum.h"
+#include "header/vector_target.h"
 #include "report/line_end_folding.h"
 
 #ifndef VEK_LINE_END_PLACES
@@ -128,12 +130,11 @@ std::size_t FoldLineEnds(LineEndFolding& folding, unsigned char* block, std::siz
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
-HWY_EXPORT(FoldLineEnds);
+VEK_EXPORT_KERNEL(FoldLineEnds);
 
 std::size_t LineEndFolding::foldAndSumVector(std::span<unsigned char> block, unsigned char* shown,
                                              std::uint16_t& bodySum, bool strip) {
-  return HWY_DYNAMIC_DISPATCH(FoldLineEnds)(*this, block.data(), block.size(), shown, bodySum,
-                                            strip);
+  return VEK_DISPATCH(FoldLineEnds)(*this, block.data(), block.size(), shown, bodySum, strip);
 }
 #endif
 

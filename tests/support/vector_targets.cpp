@@ -1,20 +1,16 @@
 #include "support/vector_targets.h"
 
 #ifndef VEK_SCALAR
-#include <hwy/targets.h>
+#include "header/vector_target.h"
 #endif
 
 std::vector<VectorTarget> vectorTargets() {
   std::vector<VectorTarget> targets;
 #ifndef VEK_SCALAR
-  // A build for one instruction set calls it directly, whatever the library reports.
-  if constexpr ((HWY_TARGETS & (HWY_TARGETS - 1)) == 0) {
-    targets.push_back({HWY_TARGETS, hwy::TargetName(HWY_TARGETS)});
-  } else {
-    hwy::SetSupportedTargetsForTest(0);
-    for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
-      targets.push_back({target, hwy::TargetName(target)});
-    }
+  // Best first: a lower bit is a wider instruction set.
+  for (std::int64_t left = supportedVectorTargets(); left != 0; left &= left - 1) {
+    std::int64_t target = left & -left;
+    targets.push_back({target, vectorTargetName(target)});
   }
 #endif
   return targets;
@@ -22,8 +18,6 @@ std::vector<VectorTarget> vectorTargets() {
 
 void useVectorTarget([[maybe_unused]] std::int64_t target) {
 #ifndef VEK_SCALAR
-  if constexpr ((HWY_TARGETS & (HWY_TARGETS - 1)) != 0) {
-    hwy::SetSupportedTargetsForTest(target);
-  }
+  chooseVectorTarget(target);
 #endif
 }
