@@ -16,14 +16,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Highway comes from the target's Debian package (libhwy-dev:<arch>): its CMake files in the
-# target's multiarch folder, its headers in /usr/include, which the cross compiler does not
-# search (and must not: the build machine's C headers are there). A folder holding only Highway's
-# headers is searched instead.
-set(hwy_DIR /usr/lib/${VEK_TARGET_TRIPLE}/cmake/hwy CACHE PATH "Highway's CMake files")
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/highway-headers)
-file(CREATE_LINK /usr/include/hwy ${CMAKE_BINARY_DIR}/highway-headers/hwy SYMBOLIC)
-set(CMAKE_CXX_FLAGS_INIT "-isystem ${CMAKE_BINARY_DIR}/highway-headers")
+# Only Highway's headers are used, and they are the same for every architecture: the build
+# machine's, in /usr/include, which the cross compiler must not search (the build machine's C
+# headers are there). A folder holding only Highway's headers is searched instead.
+if(EXISTS /usr/include/hwy/highway.h)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/highway-headers)
+  file(CREATE_LINK /usr/include/hwy ${CMAKE_BINARY_DIR}/highway-headers/hwy SYMBOLIC)
+  set(VEK_HIGHWAY_INCLUDE_DIR ${CMAKE_BINARY_DIR}/highway-headers CACHE PATH
+    "The folder holding Highway's headers (hwy/)")
+endif()
 
 # ctest runs every test program through it, and runVek every vek it starts, since a foreign
 # executable cannot be started directly without binfmt_misc.
@@ -34,9 +35,5 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${VEK_QEMU_PROGRAM} ${VEK_TARGET_QEMU_OPTIONS}
 # dpkg --print-architecture names the build machine's, not the target's.
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${VEK_TARGET_DEB_ARCH})
 # dpkg-shlibdeps knows only the build machine's libraries, so the dependencies are named here:
-# the 64-bit time functions came with glibc 2.34, the C++ library is that of GCC 12, and the
-# vector kernels use Highway's library (none in a build of the portable paths alone).
+# the 64-bit time functions came with glibc 2.34, and the C++ library is that of GCC 12.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1, libstdc++6 (>= 12)")
-if(NOT VEK_SCALAR)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libhwy1 (>= 1.0.3)")
-endif()
