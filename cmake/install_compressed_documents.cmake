@@ -4,7 +4,8 @@
 # are installed. The compressed files are made in a scratch folder, so that a `sudo cmake
 # --install` leaves nothing of root's in the build folder.
 # Set by the install rule that includes it: VEK_SOURCE_DIR, VEK_BINARY_DIR, VEK_MANDIR and
-# VEK_DOCDIR (the last two relative to the prefix, or absolute).
+# VEK_DOCDIR (the last two relative to the prefix, or absolute; VEK_MANDIR empty for a package
+# without the manual).
 find_program(VEK_GZIP gzip)
 if(NOT VEK_GZIP)
   message(FATAL_ERROR "gzip is not installed; the manual and the changelogs are installed "
@@ -35,7 +36,9 @@ if(failed)
   file(REMOVE_RECURSE "${scratch}")
   message(FATAL_ERROR "gzip could not compress the manual and the changelogs in ${scratch}")
 endif()
-file(INSTALL "${scratch}/vek.1.gz" DESTINATION "${mandir}/man1" TYPE FILE)
+if(NOT VEK_MANDIR STREQUAL "")
+  file(INSTALL "${scratch}/vek.1.gz" DESTINATION "${mandir}/man1" TYPE FILE)
+endif()
 file(INSTALL "${scratch}/changelog.gz" "${scratch}/changelog.Debian.gz" DESTINATION "${docdir}"
   TYPE FILE)
 file(REMOVE_RECURSE "${scratch}")

@@ -4,13 +4,12 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <new>
 
+#include "files/block_output.h"
 #include "files/exit_status.h"
 #include "files/messages.h"
-#include "header/header_walker.h"
-#include "header/item_catalogue.h"
+#include "pfh/header.h"
 
 namespace {
 
@@ -23,14 +22,14 @@ struct FileStart {
   std::array<unsigned char, 4096> bytes;
   std::size_t length = 0; // less than a page only for a shorter file
 
-  // Empty, a lone 0xAA, or the signature: what a directory file may begin with.
+  // Empty, a lone 0xAA, or a header's start: what a directory file may begin with.
   bool mayBeDirectory() const {
-    return (length == 0 || bytes[0] == 0xAA) && (length < 2 || bytes[1] == 0x55);
+    return pfh::parseHeader({bytes.data(), length}).kind != pfh::StepKind::StrayBytes;
   }
 };
 
 // Returns 0 or the errno of a failed read.
-int readStart(ByteSource& source, FileStart& start) {
+int readStart(pfh::ByteSource& source, FileStart& start) {
   while (start.length < start.bytes.size()) {
     ssize_t count =
         source.readBlock(start.bytes.data() + start.length, start.bytes.size() - start.length);
@@ -45,31 +44,30 @@ int readStart(ByteSource& source, FileStart& start) {
   return 0;
 }
 
-// Reads the rest of the source after start into headers.file: one read of the whole when
-// expectedSize is right, the buffer doubled only when the source holds more. The room past
-// expectedSize is where the read that meets the end of the file goes. Returns 0 or the errno of a
-// failed read.
-int readWhole(ByteSource& source, const FileStart& start, std::size_t expectedSize,
-              DirectoryHeaders& headers) {
+// Reads the rest of the source after start into file: one read of the whole when expectedSize
+// is right, the buffer doubled only when the source holds more. The room past expectedSize is
+// where the read that meets the end of the file goes. Returns 0 or the errno of a failed read.
+int readWhole(pfh::ByteSource& source, const FileStart& start, std::size_t expectedSize,
+              FileMemory& file, std::size_t& fileSize) {
   // A file that has grown since its size was taken may hold more than expectedSize already.
   std::size_t room =
       std::max({expectedSize + 1, start.length + 1, expectedSize == 0 ? FIRST_ROOM : 1});
-  headers.file = takeFileMemory(room);
-  std::memcpy(headers.file.get(), start.bytes.data(), start.length);
+  file = takeFileMemory(room);
+  std::memcpy(file.get(), start.bytes.data(), start.length);
   std::size_t filled = start.length;
   for (;;) {
     if (filled == room) {
       FileMemory larger = takeFileMemory(room * 2);
-      std::memcpy(larger.get(), headers.file.get(), filled);
-      headers.file = std::move(larger);
+      std::memcpy(larger.get(), file.get(), filled);
+      file = std::move(larger);
       room *= 2;
     }
-    ssize_t count = source.readBlock(headers.file.get() + filled, room - filled);
+    ssize_t count = source.readBlock(file.get() + filled, room - filled);
     if (count < 0) {
       return errno != 0 ? errno : EIO;
     }
     if (count == 0) {
-      headers.fileSize = filled;
+      fileSize = filled;
       return 0;
     }
     filled += static_cast<std::size_t>(count);
@@ -77,65 +75,61 @@ int readWhole(ByteSource& source, const FileStart& start, std::size_t expectedSi
 }
 
 // Reports why the file cannot be cleaned.
-int refuse(HeaderFault fault, const DirectoryHeaders& headers, const char* name, std::FILE* err) {
+int refuse(pfh::DirectoryFault fault, std::uint16_t faultySum, const char* name, std::FILE* err) {
   switch (fault) {
-  case HeaderFault::NoSignature:
+  case pfh::DirectoryFault::StrayBytes:
     reportNoHeader(err, name);
     break;
-  case HeaderFault::FailedCheck:
-    warnHeaderChecksum(err, name, headers.faultySum);
+  case pfh::DirectoryFault::FailedCheck:
+    warnHeaderChecksum(err, name, faultySum);
     break;
-  case HeaderFault::CutShort:
+  case pfh::DirectoryFault::CutShort:
     std::fprintf(err, "%s: incomplete Pacsat File Header\n", name);
     break;
-  case HeaderFault::None:
+  case pfh::DirectoryFault::None:
     return STATUS_OK;
   }
   return STATUS_BAD_HEADER;
 }
 
-int collect(ByteSource& source, const char* name, std::FILE* err, std::size_t expectedSize,
+int collect(pfh::ByteSource& source, const char* name, std::FILE* err, std::size_t expectedSize,
             DirectoryCollection& collection) {
-  DirectoryHeaders& headers = collection.headers;
   FileStart start;
   int error = readStart(source, start);
   if (error == 0 && !start.mayBeDirectory()) {
-    return refuse(HeaderFault::NoSignature, headers, name, err);
+    return refuse(pfh::DirectoryFault::StrayBytes, 0, name, err);
   }
+  std::size_t fileSize = 0;
   if (error == 0) {
-    error = readWhole(source, start, expectedSize, headers);
+    error = readWhole(source, start, expectedSize, collection.file, fileSize);
   }
   if (error != 0) {
     reportSystemError(err, name, error);
     return STATUS_READ_FAILED;
   }
-  std::size_t limit = headers.entryLimit();
-  NumberCount count;
-  if (int status = refuse(headers.collect(NumberRange{}, limit, &count), headers, name, err);
-      status != STATUS_OK) {
-    return status;
-  }
-  collection.unchanged = headers.numbersRise && headers.dropsNothing;
-  if (count.total() <= limit) {
-    headers.keepLastOfEachNumber();
-  } else {
-    // Too many headers to hold entries for at once: written back a range of numbers at a time.
-    headers.ranges = count.rangesOfAtMost(limit);
-  }
-  return STATUS_OK;
+  collection.cleaning.emplace(std::span<const unsigned char>(collection.file.get(), fileSize));
+  return refuse(collection.cleaning->fault(), collection.cleaning->faultySum(), name, err);
 }
 
 } // namespace
 
-DirectoryCollection collectDirectory(ByteSource& source, const char* name, Console console,
+DirectoryCollection collectDirectory(pfh::ByteSource& source, const char* name, Console console,
                                      std::size_t expectedSize) {
   DirectoryCollection collection;
   try {
     collection.status = collect(source, name, console.err, expectedSize, collection);
   } catch (const std::bad_alloc&) {
-    collection.headers = {};
+    collection.cleaning.reset();
+    collection.file.reset();
     reportOutOfMemory(console.err);
     collection.status = STATUS_OUT_OF_MEMORY;
   }
   return collection;
+}
+
+bool writeCleaned(pfh::DirectoryCleaning& cleaning, ByteSink& out) {
+  BlockOutput blocks(out);
+  return cleaning.writeCleaned([&blocks](std::span<const unsigned char> headers) {
+    return blocks.put(headers);
+  }) && blocks.flush();
 }

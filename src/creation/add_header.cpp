@@ -24,8 +24,8 @@ int create(InputFile& input, ByteSink& output, const char* inputName, const char
   // Header times are unsigned 32-bit seconds, which reach 2106.
   auto createTime = static_cast<std::uint32_t>(std::time(nullptr));
   AnswerInput answers;
-  ByteReader body(input);
-  return createPacsatFile({answers.reader(), body, output, inputName, outputName}, createTime,
+  pfh::Reader body(input);
+  return createPacsatFile({answers.answers(), body, output, inputName, outputName}, createTime,
                           console);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "header/byte_reader.h"
-#include "header/byte_source.h"
+#include "creation/answer.h"
+#include "pfh/reader.h"
 
 // Standard input as the source of the answers, read in blocks as the C library's stream reads
 // it. As that stream's close does, the end of the run moves a seekable input back to just after
@@ -13,9 +13,9 @@ public:
   AnswerInput(const AnswerInput&) = delete;
   AnswerInput& operator=(const AnswerInput&) = delete;
 
-  ByteReader& reader() { return reader_; }
+  AnswerSource& answers() { return answers_; }
 
 private:
-  DescriptorSource source_;
-  ByteReader reader_;
+  pfh::Reader reader_;
+  AnswerSource answers_;
 };

@@ -21,10 +21,10 @@ bool readsStandardInput(const InputFile& input) {
 }
 
 // Every answer empty gives the shortest header the answers can make.
-std::uint32_t shortestHeaderLength(const char* inputName) {
-  ByteReader noLines(std::span<unsigned char>{});
+pfh::HeaderBuilder shortestHeader(const char* inputName) {
+  pfh::Reader noLines(std::span<unsigned char>{});
   AnswerSource noAnswers(noLines);
-  return makeHeader(noAnswers, inputName, 0, nullptr).bodyOffset;
+  return makeHeader(noAnswers, inputName, 0, nullptr);
 }
 
 } // namespace
@@ -36,7 +36,7 @@ int refuseUnsuitableInput(const InputFile& input, const char* inputName, Console
     return STATUS_CANNOT_OPEN_INPUT;
   }
   std::optional<std::uint64_t> size = input.knownSize();
-  if (size && *size > MAX_FILE_SIZE - shortestHeaderLength(inputName)) {
+  if (size && !shortestHeader(inputName).fits(*size)) {
     return reportTooLarge(console.err, inputName);
   }
   return STATUS_OK;

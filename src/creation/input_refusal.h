@@ -6,8 +6,6 @@
 #include "files/console.h"
 #include "files/input_file.h"
 
-inline constexpr std::uint64_t MAX_FILE_SIZE = 0xFFFFFFFF; // the most a 4-byte File-size can say
-
 // Refuses, before the first prompt, an input that cannot become a body: the very file that standard
 // input reads, which also gives the answers (STATUS_CANNOT_OPEN_INPUT), or a regular file too large
 // for a header of even the shortest answers (STATUS_TOO_LARGE). Returns STATUS_OK, or the status

@@ -1,6 +1,6 @@
 // The body sum, and the sum with bit 7 cleared, built once for each instruction set the build
 // targets (Highway's foreach_target includes this file again for each); the processor's best is
-// chosen at the first call (header/vector_target.h).
+// chosen at the first call (vector/vector_target.h).
 #ifndef VEK_SCALAR
 
 #undef HWY_TARGET_INCLUDE
@@ -10,7 +10,7 @@
 
 #include "header/body_checksum.h"
 #include "header/body_checksum_kernel.h"
-#include "header/vector_target.h"
+#include "vector/vector_target.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace HWY_NAMESPACE {

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#include "header/header_walker.h"
+#include "pfh/header.h"
 #include "text/local_time_cache.h"
 
-// A text column's value: an item's value bytes, shown up to the first zero byte. Not copied for
-// a header read whole from the reader's buffer; copied into a LineTextRoom for one read item by
-// item, whose later items may refill the buffer.
+// A text column's value: an item's value bytes where they lie in the header, shown up to the
+// first zero byte.
 struct LineText {
   static constexpr unsigned char NO_BYTES[1] = {0};
   const unsigned char* value = NO_BYTES; // never null, so that it may always be copied from
@@ -42,16 +40,8 @@ struct ShortLine {
   std::uint32_t latestUpload = 0; // the latest of the header's Upload-times, as unsigned numbers
 };
 
-// Where the texts of a header read item by item are kept: a value never exceeds 255 bytes.
-struct LineTextRoom {
-  std::array<unsigned char, 255> to;
-  std::array<unsigned char, 255> from;
-  std::array<unsigned char, 255> title;
-};
-
-// Reads the next header with walker into a fresh line, its texts in the reader's buffer or in
-// room, valid until the walker reads on. Returns the step that ended the header.
-HeaderStep readShortLine(HeaderWalker& walker, ShortLine& line, LineTextRoom& room);
+// The line of a header, its texts views into the header's bytes.
+ShortLine shortLineOf(const pfh::HeaderView& header);
 
 // The longest line, with its line end: a ten-digit length and a 255-byte title take 310 bytes;
 // shown for a terminal, where one byte of a text may become four, 1141.

@@ -2,12 +2,12 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "cleaning/clean_directory.h"
 #include "creation/add_header.h"
 #include "files/exit_status.h"
+#include "files/memory_reserve.h"
 #include "files/messages.h"
 #include "listing/listing.h"
 #include "report/report_file.h"
@@ -114,20 +114,7 @@ int printUsage() {
   return STATUS_USAGE;
 }
 
-// The C++ library sets memory aside before main to throw std::bad_alloc with; a run started with
-// too little memory for that would abort at its first failed allocation instead of saying so.
-// As much as the library sets aside is asked for, and given back.
-bool hasRoomForExceptions() {
-  void* room = std::malloc(std::size_t{80} * 1024);
-  std::free(room);
-  return room != nullptr;
-}
-
 } // namespace
-
-void reportRunOutOfMemory() {
-  std::fputs("vek: out of memory\n", stderr);
-}
 
 int runCommandLine(std::span<char* const> arguments) {
   Options options;
@@ -147,11 +134,13 @@ int runCommandLine(std::span<char* const> arguments) {
   if (!suitsMode(options.mode, names.size())) {
     return printUsage();
   }
-  if (!hasRoomForExceptions()) {
+  // A run that cannot take even the little memory that telling of a lack of it needs says so at
+  // once, in its mode's words.
+  if (!keepMemoryReserve()) {
     if (options.mode == Mode::CleanDirectory) {
       reportOutOfMemory(stderr);
     } else {
-      reportRunOutOfMemory();
+      reportRunOutOfMemory(stderr);
     }
     return STATUS_OUT_OF_MEMORY;
   }

@@ -7,6 +7,3 @@
 // Reads the options at the front of arguments (the program name already taken off), calls the
 // chosen mode and returns its status; writes the usage text and returns 1 when they do not fit.
 int runCommandLine(std::span<char* const> arguments);
-
-// "vek: out of memory" on standard error: how every mode but the cleaning says memory ran out.
-void reportRunOutOfMemory();

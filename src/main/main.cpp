@@ -7,6 +7,7 @@
 
 #include "files/exit_status.h"
 #include "files/interruption.h"
+#include "files/messages.h"
 #include "main/command_line.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     status = runCommandLine(std::span<char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
   } catch (const std::bad_alloc&) {
     // Caught here, the files of the run have been put back or removed on the way out.
-    reportRunOutOfMemory();
+    reportRunOutOfMemory(stderr);
     status = STATUS_OUT_OF_MEMORY;
   }
   // Output that never arrived must not pass for success.

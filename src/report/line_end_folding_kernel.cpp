@@ -1,6 +1,6 @@
 // The display's one pass over a block, built once for each instruction set the build targets
 // (Highway's foreach_target includes this file again for each); the processor's best is chosen
-// at the first call (header/vector_target.h). Each chunk of up to 64 bytes is loaded once, added
+// at the first call (vector/vector_target.h). Each chunk of up to 64 bytes is loaded once, added
 // to the body sum as it stands in the file, stripped under -7 and folded. Each chunk is decided
 // with the byte after it, so that a carriage return at its end is folded with the chunk and none
 // waits between chunks.
@@ -15,9 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "header/body_checksum.h"
-#include "header/vector_target.h"
 #include "report/line_end_folding.h"
+#include "vector/vector_target.h"
 
 #ifndef VEK_LINE_END_PLACES
 #define VEK_LINE_END_PLACES

@@ -1,6 +1,5 @@
 #include "support/folding_paths.h"
 
-#include "header/vector_kernels.h"
 #include "support/vector_targets.h"
 
 std::size_t FoldingPath::foldAndSum(LineEndFolding& folding, std::span<unsigned char> block,

@@ -1,7 +1,7 @@
 #include "support/vector_targets.h"
 
 #ifndef VEK_SCALAR
-#include "header/vector_target.h"
+#include "vector/vector_target.h"
 #endif
 
 std::vector<VectorTarget> vectorTargets() {

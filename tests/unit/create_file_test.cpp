@@ -16,7 +16,7 @@ struct FileCloser {
 using ClosingStream = std::unique_ptr<std::FILE, FileCloser>;
 
 // Zero bytes from a source that cannot tell its length, as a pipe would be.
-class ZeroSource : public ByteSource {
+class ZeroSource : public pfh::ByteSource {
 public:
   explicit ZeroSource(std::uint64_t length) : remaining_(length) {}
   ssize_t readBlock(unsigned char* buffer, std::size_t size) override {
@@ -40,13 +40,14 @@ public:
 
 TEST(CreatePacsatFile, InputThatOutgrowsFileSizeIsRefusedDuringTheCopy) {
   ZeroSource zeros(0x100000000); // too long even without a header
-  ByteReader input(zeros);
+  pfh::Reader input(zeros);
   Forgetting output;
-  MemoryInput answers({});
+  MemoryInput answerInput({});
+  AnswerSource answers(answerInput.reader());
   ClosingStream prompts(std::fopen("/dev/null", "w"));
   MemoryOutput messages;
 
-  int status = createPacsatFile({answers.reader(), input, output, "pipe", "out"}, 0,
+  int status = createPacsatFile({answers, input, output, "pipe", "out"}, 0,
                                 {prompts.get(), messages.stream()});
   EXPECT_EQ(status, STATUS_TOO_LARGE);
   EXPECT_EQ(messages.text(), "pipe: too large for a Pacsat File Header\n");

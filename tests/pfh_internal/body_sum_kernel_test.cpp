@@ -95,9 +95,10 @@ TEST(BodySumKernel, MatchesThePortableTwinForAnyLengthAndStart) {
 
 namespace {
 
-// Item values of every length, at every start within a 16-byte line, followed by bytes that
-// must not count: the masked vector sum matches the portable one and a plain byte loop.
-TEST(ValueSumKernel, CountsOnlyTheValueBytes) {
+// Runs of every length up to the longest value, at every start within a 16-byte line, followed
+// by bytes that must not count: the masked vector sum of a header's bytes matches the portable
+// one and a plain byte loop.
+TEST(RunSumKernel, CountsOnlyTheRunsBytes) {
   std::mt19937 random(1415);
   Bytes pool(255 + 16 + 15);
   for (unsigned char& byte : pool) {

@@ -2,7 +2,7 @@
 // targets is compiled for (its HWY_TARGET_STR) must all be there before that target is taken.
 #ifndef VEK_SCALAR
 
-#include "header/vector_target.h"
+#include "vector/vector_target.h"
 
 #include <hwy/targets.h>
 

@@ -1,0 +1,115 @@
+#include "header/header_walk.h"
+
+#include "header/value_sum.h"
+#include "pfh/catalogue.h"
+
+namespace pfh {
+
+namespace {
+constexpr std::size_t OPENING = 3; // number low byte, number high byte, length
+constexpr std::size_t ITEM_AND_OPENING = OPENING + 255 + OPENING;
+
+// Whether the item at offset at is there whole: its opening, and its value unless it is the
+// terminator.
+bool isWholeAt(std::span<const unsigned char> bytes, std::size_t at) {
+  if (bytes.size() - at < OPENING) {
+    return false;
+  }
+  const unsigned char* opening = bytes.data() + at;
+  bool terminator = (opening[0] | opening[1] | opening[2]) == 0;
+  return terminator || bytes.size() - at - OPENING >= opening[2];
+}
+} // namespace
+
+WalkEnd HeaderWalk::walk(std::span<const unsigned char> bytes) {
+  const unsigned char* header = bytes.data();
+  std::size_t size = bytes.size();
+  if (itemAt_ == 0) {
+    if (size == 0) {
+      return WalkEnd::NeedsMore;
+    }
+    if (header[0] != 0xAA) {
+      return WalkEnd::Stray;
+    }
+    if (size == 1) {
+      return WalkEnd::NeedsMore;
+    }
+    if (header[1] != 0x55) {
+      return WalkEnd::Stray;
+    }
+    itemAt_ = 2;
+  }
+  // The state is kept in locals while the items are stepped over: the header's bytes, read as
+  // characters, could alias the members, which would then be stored and loaded again per item.
+  // Far from the end of the bytes an item and the opening after it are there whatever its
+  // length, so only the items near the end are tested for room.
+  std::size_t nearEnd = size > ITEM_AND_OPENING ? size - ITEM_AND_OPENING : 0;
+  std::size_t at = itemAt_;
+  WalkEnd end = WalkEnd::NeedsMore;
+  for (;;) {
+    if (at >= nearEnd && !isWholeAt(bytes, at)) {
+      break;
+    }
+    Item item = *ItemIterator(header + at);
+    if (item.number == 0 && item.value.empty()) {
+      whole_ = true;
+      end = WalkEnd::Whole;
+      break;
+    }
+    // One test for the two checksum items, numbered one after the other, keeps the usual item
+    // to a single branch here.
+    static_assert(ID_HEADER_CHECKSUM == ID_BODY_CHECKSUM + 1);
+    if (static_cast<unsigned>(item.number - ID_BODY_CHECKSUM) <= 1) {
+      takeChecksumItem(item);
+    } else if (item.number == ID_FILE_NUMBER) {
+      fileNumber_ = item.integer();
+    }
+    at += OPENING + item.value.size();
+  }
+  itemAt_ = at;
+  return end;
+}
+
+void HeaderWalk::takeChecksumItem(const Item& item) {
+  auto value = static_cast<std::uint16_t>(item.integer());
+  if (item.number == ID_HEADER_CHECKSUM) {
+    expectedSum_ = value;
+    unsummed_ =
+        static_cast<std::uint16_t>(unsummed_ + valueSum(item.value.data(), item.value.size()));
+  } else {
+    bodyChecksum_ = value;
+  }
+}
+
+HeaderView HeaderWalk::view(std::span<const unsigned char> bytes) const {
+  HeaderView view;
+  if (!started()) {
+    return view;
+  }
+  // Of an item cut short, the opening counts once it is there whole; its value never does.
+  std::size_t summed = itemAt_ + (bytes.size() - itemAt_ >= OPENING ? OPENING : 0);
+  view.bytes_ = whole_ ? bytes.first(length()) : bytes;
+  view.itemsBegin_ = bytes.data() + 2;
+  view.itemsEnd_ = bytes.data() + itemAt_;
+  view.computedSum_ = static_cast<std::uint16_t>(valueSum(bytes.data(), summed) - unsummed_);
+  view.expectedSum_ = expectedSum_;
+  view.bodyChecksum_ = bodyChecksum_;
+  view.fileNumber_ = fileNumber_;
+  return view;
+}
+
+Step parseHeader(std::span<const unsigned char> bytes) {
+  HeaderWalk walk;
+  switch (walk.walk(bytes)) {
+  case WalkEnd::Whole:
+    return {StepKind::Header, walk.view(bytes), 0};
+  case WalkEnd::Stray:
+    return {StepKind::StrayBytes, {}, 0};
+  case WalkEnd::NeedsMore:
+    break;
+  }
+  return walk.started() ? Step{StepKind::CutShort, walk.view(bytes), 0}
+                        : Step{StepKind::EndOfFile, {}, 0};
+}
+
+} // namespace pfh
