@@ -14,3 +14,4 @@ prefix=$scratch/prefix
   fail "cmake --install failed: $(cat "$scratch/install.log")"
 checkInstalledFiles "$prefix" "$sourceDir" "$version"
 checkVekRuns "$prefix/bin/vek" "$built" "$sourceDir/examples/hello.pfh" "$scratch"
+checkPfhRuns "$prefix/bin/pfh" "$sourceDir/examples/hello.pfh" "$scratch"

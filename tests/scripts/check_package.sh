@@ -32,6 +32,7 @@ fi
 dpkg-deb -x "$package" "$scratch/root"
 checkInstalledFiles "$scratch/root/usr" "$sourceDir" "$version"
 checkVekRuns "$scratch/root/usr/bin/vek" "$built" "$sourceDir/examples/hello.pfh" "$scratch"
+checkPfhRuns "$scratch/root/usr/bin/pfh" "$sourceDir/examples/hello.pfh" "$scratch"
 
 # An initial package closes no bug: vek is not uploaded to Debian, so there is no request to
 # package it that the changelog could close.
