@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include "header/vector_kernels.h"
-
 #if VEK_USE_SSE2
 #include <emmintrin.h>
 #endif

@@ -1,8 +1,16 @@
-#include "header/byte_source.h"
-
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "pfh/reader.h"
+
+namespace pfh {
+
+ByteSource::~ByteSource() = default;
+
+std::optional<std::uint64_t> ByteSource::knownSize() const {
+  return std::nullopt;
+}
 
 ssize_t DescriptorSource::readBlock(unsigned char* buffer, std::size_t size) {
   // A signal that interrupts the read has taken no bytes; the read is simply made again.
@@ -20,3 +28,5 @@ std::optional<std::uint64_t> DescriptorSource::knownSize() const {
   }
   return static_cast<std::uint64_t>(status.st_size);
 }
+
+} // namespace pfh

@@ -1,4 +1,4 @@
-#include "cleaning/number_ranges.h"
+#include "header/number_ranges.h"
 
 #include <bit>
 #include <numeric>

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "pfh/export.h"
+#include "pfh/header.h"
+
+namespace pfh {
+
+// Makes a new header from item values, without asking anyone for them. The header holds one
+// item for each known item of the catalogue (knownItems()), in the catalogue's order:
+// - an item given a value carries it, cut to 255 bytes; given an empty value it is left out,
+//   unless the catalogue marks it mandatory;
+// - an item given no value carries the catalogue's length of zero bytes (of blanks where the
+//   catalogue says so), and is left out when that length is 0 and it is not mandatory;
+// - File-size, Body-offset, Body-checksum and Header-checksum are always written and filled in
+//   by build() from the body: whatever was given for them is ignored.
+// Items of numbers the catalogue does not know follow, in the order they were first given; one
+// numbered 0 with an empty value would end the header and is left out. An item that is omitted
+// is not written at all.
+class PFH_API HeaderBuilder {
+public:
+  HeaderBuilder();
+  ~HeaderBuilder();
+  HeaderBuilder(const HeaderBuilder&);
+  HeaderBuilder& operator=(const HeaderBuilder&);
+  HeaderBuilder(HeaderBuilder&&) noexcept;
+  HeaderBuilder& operator=(HeaderBuilder&&) noexcept;
+
+  // Gives item number this value, replacing one given before.
+  void set(std::uint16_t number, std::span<const unsigned char> value);
+  void setText(std::uint16_t number, std::string_view text);
+  // The integer in width bytes (1 to 4), low byte first.
+  void setInteger(std::uint16_t number, std::uint32_t value, std::size_t width);
+  // Forgets the value given to item number: it is then written as if none had been given.
+  void unset(std::uint16_t number);
+  // Leaves item number out of the header, mandatory or not; the four items build() fills in
+  // are always written.
+  void omit(std::uint16_t number);
+  // A builder given the value of every item of header (the last of each number), for a header
+  // to be changed and written again: items then come in the catalogue's order, and known items
+  // the header lacks are written as if no value had been given.
+  static HeaderBuilder fromHeader(const HeaderView& header);
+
+  // The length of the header that build() makes, which does not depend on the body.
+  std::size_t length() const;
+  // Whether a body of bodyLength bytes fits: File-size, the length of the header and the body
+  // together, holds at most 0xFFFFFFFF.
+  bool fits(std::uint64_t bodyLength) const;
+
+  // The header for a body of bodyLength bytes whose checksum (BodyChecksum) is bodySum, for a
+  // body that is streamed rather than held: File-size is the header's length plus bodyLength
+  // (its low 32 bits, unless fits()), Body-offset the header's length (its low 16 bits).
+  std::vector<unsigned char> build(std::uint64_t bodyLength, std::uint16_t bodySum) const;
+  // The header for this body.
+  std::vector<unsigned char> build(std::span<const unsigned char> body) const;
+
+private:
+  struct Values;
+  std::unique_ptr<Values> values_;
+};
+
+} // namespace pfh

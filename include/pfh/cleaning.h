@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "pfh/export.h"
+
+namespace pfh {
+
+// The rules that keep a directory file (headers only, one after another) in order: one header
+// per file number, the last one in the file for each number, in ascending unsigned order of the
+// number, without the headers numbered 0 or without a File-number item. A file with any fault
+// (stray bytes between headers, a header failing its checksum, a header cut short) is not to be
+// cleaned at all.
+
+// Why a directory file must be left as it is.
+enum class DirectoryFault {
+  None,
+  StrayBytes,  // bytes after the last sound header do not start a header
+  FailedCheck, // a header's checksum does not match
+  CutShort,    // the file ends inside a header
+};
+
+// One header that cleaning keeps: its file number and where its bytes lie in the file.
+struct KeptHeader {
+  std::uint32_t fileNumber = 0;
+  std::uint64_t offset = 0; // of its first signature byte
+  std::uint64_t length = 0;
+};
+
+// The rules applied to the bytes of a directory file: the verdict at once, the cleaned file's
+// bytes on demand. The bytes are not copied and must outlive it. Holds entries for at most a
+// quarter of the file's size: a file of more headers than that is gathered a range of numbers
+// at a time, walking the bytes again for each. Throws std::bad_alloc without memory for them.
+class PFH_API DirectoryCleaning {
+public:
+  explicit DirectoryCleaning(std::span<const unsigned char> directory);
+  ~DirectoryCleaning();
+  DirectoryCleaning(DirectoryCleaning&&) noexcept;
+  DirectoryCleaning& operator=(DirectoryCleaning&&) noexcept;
+
+  // What stops the cleaning; None when the file can be cleaned.
+  DirectoryFault fault() const;
+  // Where the header at fault or the stray bytes start.
+  std::uint64_t faultOffset() const;
+  // FailedCheck: the checksum the faulty header's bytes give.
+  std::uint16_t faultySum() const;
+  // No fault, and the cleaned file would hold exactly the bytes the file holds.
+  bool alreadyClean() const;
+
+  // Without a fault: hands the cleaned file's bytes to write in order, a run of kept headers
+  // that lie one after another in the file in one call. Stops when write returns false, and
+  // returns false then. The spans point into the directory's bytes.
+  bool writeCleaned(const std::function<bool(std::span<const unsigned char>)>& write);
+  // Without a fault: the kept headers in the cleaned order, all at once.
+  std::vector<KeptHeader> keptHeaders();
+
+private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+} // namespace pfh

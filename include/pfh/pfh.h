@@ -1,0 +1,12 @@
+#pragma once
+
+// libpfh: reading, checking and making PACSAT File Headers, and the rules that keep a directory
+// file of them in order.
+
+#include "pfh/builder.h"
+#include "pfh/catalogue.h"
+#include "pfh/checksum.h"
+#include "pfh/cleaning.h"
+#include "pfh/header.h"
+#include "pfh/items.h"
+#include "pfh/reader.h"

@@ -1,0 +1,238 @@
+#include <algorithm>
+#include <limits>
+
+#include "header/header_order.h"
+#include "header/number_ranges.h"
+#include "pfh/cleaning.h"
+#include "pfh/header.h"
+
+namespace pfh {
+
+namespace {
+
+// How many entries ahead the header bytes are asked for: in a file that was out of order each
+// header lies elsewhere, and waiting for each one in turn would cost most of the writing.
+constexpr std::size_t PREFETCH_AHEAD = 16;
+constexpr std::size_t CACHE_LINE = 64;
+// The rest of a long header streams in as it is copied.
+constexpr std::size_t PREFETCHED_BYTES = 256;
+
+// No header with a number passes its check in fewer bytes: the signature, a File-number item of
+// one byte, a Header-checksum item and the terminator. It bounds the count of entries.
+constexpr std::size_t SMALLEST_NUMBERED_HEADER = 12;
+
+// One kept header: its file number, where it starts in the file and how long it is, so that
+// writing it back reads no more than its bytes.
+template <typename Offset> struct DirEntryOf {
+  std::uint32_t fileNumber = 0;
+  Offset offset = 0; // first signature byte, as an offset into the file's bytes
+  Offset length = 0;
+};
+// Twelve bytes an entry for every file below 4 GiB; larger files take wide offsets.
+using CompactDirEntry = DirEntryOf<std::uint32_t>;
+using DirEntry = DirEntryOf<std::uint64_t>;
+
+bool isWide(std::size_t fileSize) {
+  return fileSize > std::numeric_limits<std::uint32_t>::max();
+}
+
+} // namespace
+
+// A file of more headers than a quarter of its size holds entries for is written back one range
+// of numbers at a time, each collected by a walk of its own: the memory stays within one and a
+// quarter times the file for any size of header.
+struct DirectoryCleaning::State {
+  std::span<const unsigned char> file;
+  std::vector<CompactDirEntry> entries; // for a file below 4 GiB
+  std::vector<DirEntry> wideEntries;    // for a larger one
+  std::vector<NumberRange> ranges;      // collected and written in turn; none: the entries hold all
+  DirectoryFault fault = DirectoryFault::None;
+  std::uint64_t faultOffset = 0;
+  std::uint16_t faultySum = 0;
+  bool dropsNothing = true; // no header without a number, and nothing after the last header
+  bool numbersRise = true;  // each number above the one before: none to move or drop
+
+  // The most entries held at once.
+  std::size_t entryLimit() const {
+    std::size_t entrySize = isWide(file.size()) ? sizeof(DirEntry) : sizeof(CompactDirEntry);
+    return file.size() / 4 / entrySize + 1;
+  }
+  // Walks every header of the file, checking each, and keeps an entry for each numbered one in
+  // range, the first limit of them; counts every number in count when given.
+  template <typename Entry>
+  void collect(std::vector<Entry>& kept, NumberRange range, std::size_t limit, NumberCount* count);
+  void collect(NumberRange range, std::size_t limit, NumberCount* count) {
+    if (isWide(file.size())) {
+      collect(wideEntries, range, limit, count);
+    } else {
+      collect(entries, range, limit, count);
+    }
+  }
+  // Orders the entries by unsigned file number and keeps, of several with one number, the last
+  // one read.
+  void keepLastOfEachNumber() {
+    if (isWide(file.size())) {
+      orderByNumberKeepingLast(wideEntries);
+    } else {
+      orderByNumberKeepingLast(entries);
+    }
+  }
+  template <typename Entry>
+  bool writeEntries(const std::vector<Entry>& kept,
+                    const std::function<bool(std::span<const unsigned char>)>& write) const;
+  bool writeHeld(const std::function<bool(std::span<const unsigned char>)>& write) const {
+    return isWide(file.size()) ? writeEntries(wideEntries, write) : writeEntries(entries, write);
+  }
+};
+
+template <typename Entry>
+void DirectoryCleaning::State::collect(std::vector<Entry>& kept, NumberRange range,
+                                       std::size_t limit, NumberCount* count) {
+  kept.clear();
+  // Reserved by the first walk for as many as it may keep; a range of the later walks takes
+  // more only when one bucket of numbers alone holds more.
+  if (kept.capacity() == 0) {
+    kept.reserve(std::min(limit, file.size() / SMALLEST_NUMBERED_HEADER + 1));
+  }
+  std::uint32_t previous = 0;
+  for (std::size_t start = 0;;) {
+    Step step = parseHeader(file.subspan(start));
+    // Only the end of the file, also right after a first 0xAA, ends a directory file.
+    if (step.kind == StepKind::EndOfFile) {
+      dropsNothing = dropsNothing && start == file.size();
+      return;
+    }
+    faultOffset = start;
+    if (step.kind == StepKind::StrayBytes) {
+      fault = DirectoryFault::StrayBytes;
+      return;
+    }
+    if (!step.header.passes()) {
+      fault = DirectoryFault::FailedCheck;
+      faultySum = step.header.computedSum();
+      return;
+    }
+    // Written back, a header without its end would swallow the header after it.
+    if (step.kind == StepKind::CutShort) {
+      fault = DirectoryFault::CutShort;
+      return;
+    }
+    std::size_t length = step.header.length();
+    std::uint32_t fileNumber = step.header.fileNumber().value_or(0);
+    std::size_t offset = start;
+    start += length;
+    if (fileNumber == 0) {
+      dropsNothing = false;
+      continue;
+    }
+    numbersRise = numbersRise && fileNumber > previous;
+    previous = fileNumber;
+    if (count != nullptr) {
+      count->add(fileNumber);
+    }
+    if (!range.holds(fileNumber) || kept.size() == limit) {
+      continue;
+    }
+    using Offset = decltype(Entry::offset);
+    kept.push_back({fileNumber, static_cast<Offset>(offset), static_cast<Offset>(length)});
+  }
+}
+
+template <typename Entry>
+bool DirectoryCleaning::State::writeEntries(
+    const std::vector<Entry>& kept,
+    const std::function<bool(std::span<const unsigned char>)>& write) const {
+  const unsigned char* bytes = file.data();
+  // Entries that lie one after another in the file go out in one piece.
+  for (std::size_t next = 0; next < kept.size();) {
+    if (next + PREFETCH_AHEAD < kept.size()) {
+      const Entry& ahead = kept[next + PREFETCH_AHEAD];
+      std::size_t asked = std::min<std::size_t>(ahead.length, PREFETCHED_BYTES);
+      for (std::size_t line = 0; line < asked; line += CACHE_LINE) {
+        __builtin_prefetch(bytes + ahead.offset + line);
+      }
+    }
+    std::size_t start = kept[next].offset;
+    std::size_t end = start;
+    for (; next < kept.size() && kept[next].offset == end; ++next) {
+      end += kept[next].length;
+    }
+    if (!write({bytes + start, end - start})) {
+      return false;
+    }
+  }
+  return true;
+}
+
+DirectoryCleaning::DirectoryCleaning(std::span<const unsigned char> directory)
+    : state_(std::make_unique<State>()) {
+  State& state = *state_;
+  state.file = directory;
+  std::size_t limit = state.entryLimit();
+  NumberCount count;
+  state.collect(NumberRange{}, limit, &count);
+  if (state.fault != DirectoryFault::None) {
+    return;
+  }
+  if (count.total() <= limit) {
+    state.keepLastOfEachNumber();
+  } else {
+    // Too many headers to hold entries for at once: written back a range of numbers at a time.
+    state.ranges = count.rangesOfAtMost(limit);
+  }
+}
+
+DirectoryCleaning::~DirectoryCleaning() = default;
+DirectoryCleaning::DirectoryCleaning(DirectoryCleaning&&) noexcept = default;
+DirectoryCleaning& DirectoryCleaning::operator=(DirectoryCleaning&&) noexcept = default;
+
+DirectoryFault DirectoryCleaning::fault() const {
+  return state_->fault;
+}
+
+std::uint64_t DirectoryCleaning::faultOffset() const {
+  return state_->faultOffset;
+}
+
+std::uint16_t DirectoryCleaning::faultySum() const {
+  return state_->faultySum;
+}
+
+bool DirectoryCleaning::alreadyClean() const {
+  return state_->fault == DirectoryFault::None && state_->numbersRise && state_->dropsNothing;
+}
+
+bool DirectoryCleaning::writeCleaned(
+    const std::function<bool(std::span<const unsigned char>)>& write) {
+  State& state = *state_;
+  if (state.ranges.empty()) {
+    return state.writeHeld(write);
+  }
+  // The first walk checked every header; these only collect.
+  for (NumberRange range : state.ranges) {
+    state.collect(range, std::numeric_limits<std::size_t>::max(), nullptr);
+    state.keepLastOfEachNumber();
+    if (!state.writeHeld(write)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<KeptHeader> DirectoryCleaning::keptHeaders() {
+  std::vector<KeptHeader> kept;
+  const unsigned char* first = state_->file.data();
+  writeCleaned([&kept, first](std::span<const unsigned char> run) {
+    // A run may hold several headers lying one after another: each is taken apart again.
+    for (std::size_t at = 0; at < run.size();) {
+      Step step = parseHeader(run.subspan(at));
+      kept.push_back({step.header.fileNumber().value_or(0),
+                      static_cast<std::uint64_t>(run.data() + at - first), step.header.length()});
+      at += step.header.length();
+    }
+    return true;
+  });
+  return kept;
+}
+
+} // namespace pfh

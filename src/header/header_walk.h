@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "pfh/header.h"
+
+namespace pfh {
+
+// How far the walk of the bytes at a header's start got.
+enum class WalkEnd {
+  Whole,     // the terminator was found
+  NeedsMore, // the bytes end before it: the header may go on in bytes still to come
+  Stray,     // the bytes do not start with the signature
+};
+
+// The one walk over a header in place: it finds the terminator by the item lengths, notes the
+// last Header-checksum, Body-checksum and File-number items, and sums the header's bytes in one run
+// at the end, less the Header-checksum values. It keeps offsets from the header's start only, so a
+// walk that needed more bytes goes on where it stopped once the bytes have been moved and added to.
+class HeaderWalk {
+public:
+  // Walks on over bytes, the header's bytes from its first one: those of the last call and
+  // perhaps more.
+  WalkEnd walk(std::span<const unsigned char> bytes);
+  // Whether the signature has been read: a walk that needs more bytes than will come is then a
+  // header cut short; before it, the end of the input.
+  bool started() const { return itemAt_ != 0; }
+  // The header in bytes (those of the last call, moved or not): whole after Whole, else as far
+  // as it went.
+  HeaderView view(std::span<const unsigned char> bytes) const;
+  // The header's length after Whole.
+  std::size_t length() const { return itemAt_ + 3; }
+
+private:
+  std::size_t itemAt_ = 0; // the next item's opening, or the terminator's; 0 before the signature
+  std::uint16_t unsummed_ = 0; // the Header-checksum values, which the sum leaves out
+  std::optional<std::uint16_t> expectedSum_;
+  std::optional<std::uint16_t> bodyChecksum_;
+  std::optional<std::uint32_t> fileNumber_;
+  bool whole_ = false;
+};
+
+} // namespace pfh
