@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <utility>
 
-#include "header/byte_source.h"
+#include "pfh/reader.h"
 
 // An input opened for reading with read(2), closed when it goes; outputs are closed by hand,
 // since their close can fail.
-class InputFile : public DescriptorSource {
+class InputFile : public pfh::DescriptorSource {
 public:
-  InputFile() : DescriptorSource(-1) {}
-  explicit InputFile(int descriptor) : DescriptorSource(descriptor) {}
-  InputFile(InputFile&& other) noexcept : DescriptorSource(std::exchange(other.descriptor_, -1)) {}
+  InputFile() : pfh::DescriptorSource(-1) {}
+  explicit InputFile(int descriptor) : pfh::DescriptorSource(descriptor) {}
+  InputFile(InputFile&& other) noexcept : pfh::DescriptorSource(std::exchange(other.descriptor_, -1)) {}
   InputFile& operator=(InputFile&&) = delete;
   ~InputFile() override { close(); }
 

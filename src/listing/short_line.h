@@ -7,39 +7,7 @@
 #include <string_view>
 
 #include "header/header_walker.h"
-
-// A text column's value: an item's value bytes, shown up to the first zero byte. Not copied for
-// a header read whole from the reader's buffer; copied into a LineTextRoom for one read item by
-// item, whose later items may refill the buffer.
-struct LineText {
-  static constexpr unsigned char NO_BYTES[1] = {0};
-  const unsigned char* value = NO_BYTES; // never null, so that it may always be copied from
-  std::uint8_t length = 0; // the value's length; the text may end sooner, at a zero byte
-
-  bool empty() const { return length == 0 || value[0] == 0; }
-  // The text's first width bytes at most.
-  std::string_view head(std::size_t width) const {
-    std::size_t size = length < width ? length : width;
-    const void* zero = size != 0 ? std::memchr(value, 0, size) : nullptr;
-    size = zero != nullptr
-               ? static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - value)
-               : size;
-    return {reinterpret_cast<const char*>(value), size};
-  }
-  std::string_view view() const { return head(length); }
-};
-
-// What one listing line shows about a header.
-struct ShortLine {
-  std::uint32_t fileNumber = 0;
-  std::uint8_t fileType = 0;
-  std::uint32_t fileLength = 0;
-  std::uint32_t fileTime = 0; // seconds since 1970; 0: no time
-  LineText toText;
-  LineText fromText;
-  LineText titleText;
-  std::uint32_t latestUpload = 0; // the latest of the header's Upload-times, as unsigned numbers
-};
+#include "text/short_line.h"
 
 // Where the texts of a header read item by item are kept: a value never exceeds 255 bytes.
 struct LineTextRoom {
@@ -51,13 +19,3 @@ struct LineTextRoom {
 // Reads the next header with walker into a fresh line, its texts in the reader's buffer or in
 // room, valid until the walker reads on. Returns the step that ended the header.
 HeaderStep readShortLine(HeaderWalker& walker, ShortLine& line, LineTextRoom& room);
-
-// The longest line, with its line end: a ten-digit length and a 255-byte title take 310 bytes;
-// shown for a terminal, where one byte of a text may become four, 1141.
-inline constexpr std::size_t LONGEST_SHORT_LINE = 1141;
-
-// Writes the line at at, which has room for LONGEST_SHORT_LINE bytes, and returns its end: file
-// number, type and length, the To and From columns cut and padded, "MMDD/hhmm" in local time
-// (question marks for no time), the whole title and a line end. With visibleControls, for a
-// terminal, the texts' control bytes are shown visibly.
-char* writeShortLine(char* at, const ShortLine& line, bool visibleControls);

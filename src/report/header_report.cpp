@@ -2,7 +2,7 @@
 
 #include "files/messages.h"
 #include "header/item_catalogue.h"
-#include "report/value_format.h"
+#include "text/value_format.h"
 
 HeaderStep reportHeader(HeaderWalker& walker, HeaderStep first, const char* inputName,
                         bool suppress, Console console) {

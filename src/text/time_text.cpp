@@ -18,11 +18,30 @@ LocalTimeCache::Minute localMinuteOf(std::uint32_t seconds) {
   return cache.minuteOf(seconds);
 }
 
-TimeText timeText(std::uint32_t seconds) {
+namespace {
+
+std::tm utcTimeOf(std::uint32_t seconds) {
+  std::time_t moment = seconds;
+  std::tm broken{};
+  gmtime_r(&moment, &broken);
+  return broken;
+}
+
+} // namespace
+
+LocalTimeCache::Minute minuteOf(std::uint32_t seconds, Clock clock) {
+  if (clock == Clock::Local) {
+    return localMinuteOf(seconds);
+  }
+  std::tm broken = utcTimeOf(seconds);
+  return {broken.tm_mon + 1, broken.tm_mday, broken.tm_hour, broken.tm_min};
+}
+
+TimeText timeText(std::uint32_t seconds, Clock clock) {
   static constexpr const char* DAY_NAMES[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static constexpr const char* MONTH_NAMES[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::tm broken = localTimeOf(seconds);
+  std::tm broken = clock == Clock::Local ? localTimeOf(seconds) : utcTimeOf(seconds);
   TimeText text{};
   std::snprintf(text.data(), text.size(), "%s %s %02d %02d:%02d:%02d %4d",
                 DAY_NAMES[broken.tm_wday % 7], MONTH_NAMES[broken.tm_mon % 12], broken.tm_mday,

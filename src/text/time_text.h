@@ -13,7 +13,13 @@ std::tm localTimeOf(std::uint32_t seconds);
 // The month (1 to 12), day, hour and minute of localTimeOf alone.
 LocalTimeCache::Minute localMinuteOf(std::uint32_t seconds);
 
-// "Tue Jan 01 00:00:00 1991" in local time, English names whatever the locale; 24 characters.
+// The clock a time is shown on: the time zone's (TZ), or UTC, as a script may ask for.
+enum class Clock { Local, Utc };
+
+// The month, day, hour and minute on clock.
+LocalTimeCache::Minute minuteOf(std::uint32_t seconds, Clock clock);
+
+// "Tue Jan 01 00:00:00 1991" on clock, English names whatever the locale; 24 characters.
 using TimeText =
     std::array<char, 64>; // room beyond the 24 characters keeps the formatting unchecked
-TimeText timeText(std::uint32_t seconds);
+TimeText timeText(std::uint32_t seconds, Clock clock = Clock::Local);

@@ -2,21 +2,17 @@
 
 #include <cstdlib>
 
-#include "report/value_format.h"
 #include "support/header_builder.h"
 #include "support/memory_stream.h"
 #include "text/time_text.h"
+#include "text/value_format.h"
 
 namespace {
 
 std::string formatted(std::uint16_t number, const Bytes& value) {
-  HeaderItem item;
-  item.number = number;
-  item.length = static_cast<std::uint8_t>(value.size());
-  item.value = value.data();
-  item.integer = value.size() <= 4 ? itemInteger(item.bytes()) : 0;
+  pfh::Item item{number, value};
   MemoryOutput out;
-  printItemValue(out.stream(), findItemDef(number), item, false);
+  printItemValue(out.stream(), pfh::findItemDef(number), item, false);
   return out.text();
 }
 

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "header/item_catalogue.h"
-#include "header/item_reader.h"
+#include "pfh/catalogue.h"
+#include "pfh/header.h"
 
 // Prints an item's value in the form its catalogue row calls for, line end included. With
 // visibleControls, for a terminal, a text's control bytes are shown visibly.
-void printItemValue(std::FILE* out, const ItemDef& row, const HeaderItem& item,
+void printItemValue(std::FILE* out, const pfh::ItemDef& row, const pfh::Item& item,
                     bool visibleControls);

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "listing/short_line.h"
+#include "text/short_line.h"
 #include "text/time_text.h"
 #include "text/visible_text.h"
 
@@ -67,15 +67,15 @@ char* putLength(char* at, std::uint32_t value) {
   return at + blanks + count;
 }
 
-// Month and day, a slash, hour and minute in local time; question marks for no time.
-char* putDateTime(char* at, std::uint32_t fileTime) {
+// Month and day, a slash, hour and minute on clock; question marks for no time.
+char* putDateTime(char* at, std::uint32_t fileTime, Clock clock) {
   if (fileTime == 0) {
     constexpr std::string_view NO_TIME =
         "???\?/????"; // "\?" keeps "??/" from reading as a trigraph
     std::memcpy(at, NO_TIME.data(), NO_TIME.size());
     return at + NO_TIME.size();
   }
-  LocalTimeCache::Minute local = localMinuteOf(fileTime);
+  LocalTimeCache::Minute local = minuteOf(fileTime, clock);
   at = putTwoDigits(at, local.month);
   at = putTwoDigits(at, local.day);
   *at++ = '/';
@@ -96,7 +96,7 @@ char* putShownColumn(char* at, std::string_view text, std::size_t width) {
 
 } // namespace
 
-char* writeShortLine(char* at, const ShortLine& line, bool visibleControls) {
+char* writeShortLine(char* at, const ShortLine& line, bool visibleControls, Clock clock) {
   at = putHexByte(at, line.fileNumber >> 24);
   at = putHexByte(at, line.fileNumber >> 16);
   at = putHexByte(at, line.fileNumber >> 8);
@@ -109,7 +109,7 @@ char* writeShortLine(char* at, const ShortLine& line, bool visibleControls) {
   if (visibleControls) {
     at = putShownColumn(at, line.toText.view(), TO_WIDTH);
     at = putShownColumn(at, line.fromText.view(), FROM_WIDTH);
-    at = putDateTime(at, line.fileTime);
+    at = putDateTime(at, line.fileTime, clock);
     *at++ = ' ';
     forEachShownForm(title, SIZE_MAX, [&at](std::string_view form) {
       std::memcpy(at, form.data(), form.size());
@@ -122,7 +122,7 @@ char* writeShortLine(char* at, const ShortLine& line, bool visibleControls) {
     std::string_view from = line.fromText.head(FROM_WIDTH);
     std::memcpy(at, to.data(), to.size());
     std::memcpy(at + TO_WIDTH, from.data(), from.size());
-    at = putDateTime(at + TO_WIDTH + FROM_WIDTH, line.fileTime);
+    at = putDateTime(at + TO_WIDTH + FROM_WIDTH, line.fileTime, clock);
     *at++ = ' ';
     std::memcpy(at, title.data(), title.size());
     at += title.size();

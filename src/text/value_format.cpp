@@ -1,4 +1,4 @@
-#include "report/value_format.h"
+#include "text/value_format.h"
 
 #include <string>
 
@@ -7,20 +7,23 @@
 
 namespace {
 
+using pfh::Item;
+using pfh::ValueType;
+
 // The first value byte, 0 for an empty value.
-unsigned char firstByte(const HeaderItem& item) {
-  return item.length > 0 ? item.value[0] : 0;
+unsigned char firstByte(const Item& item) {
+  return item.value.empty() ? 0 : item.value[0];
 }
 
-void printHexDump(std::FILE* out, const HeaderItem& item) {
-  std::fprintf(out, "id=0x%02x len=%d val=0x", item.number, item.length);
-  for (unsigned char byte : item.bytes()) {
+void printHexDump(std::FILE* out, const Item& item) {
+  std::fprintf(out, "id=0x%02x len=%d val=0x", item.number, item.length());
+  for (unsigned char byte : item.value) {
     std::fprintf(out, "%02x", byte);
   }
   std::fputc('\n', out);
 }
 
-void printText(std::FILE* out, const HeaderItem& item, bool visibleControls) {
+void printText(std::FILE* out, const Item& item, bool visibleControls) {
   std::string_view text = item.text();
   bool quoted = !text.empty() && (text.front() == ' ' || text.back() == ' ');
   std::string shown;
@@ -32,11 +35,11 @@ void printText(std::FILE* out, const HeaderItem& item, bool visibleControls) {
   std::fprintf(out, "%s%.*s%s\n", quote, static_cast<int>(text.size()), text.data(), quote);
 }
 
-void printTime(std::FILE* out, const HeaderItem& item) {
-  if (item.integer == 0) {
+void printTime(std::FILE* out, const Item& item) {
+  if (item.integer() == 0) {
     std::fputs("not initialized\n", out);
   } else {
-    std::fprintf(out, "%.24s\n", timeText(item.integer).data());
+    std::fprintf(out, "%.24s\n", timeText(item.integer()).data());
   }
 }
 
@@ -77,41 +80,42 @@ void printCompression(std::FILE* out, unsigned char compression) {
 
 } // namespace
 
-void printItemValue(std::FILE* out, const ItemDef& row, const HeaderItem& item,
+void printItemValue(std::FILE* out, const pfh::ItemDef& row, const Item& item,
                     bool visibleControls) {
   switch (row.type) {
-  case ITEM_STRING:
+  case ValueType::Text:
     printText(out, item, visibleControls);
     return;
-  case ITEM_BYTE:
-  case ITEM_WORD:
-  case ITEM_LONG:
+  case ValueType::Byte:
+  case ValueType::Word:
+  case ValueType::Long:
     // The integer kinds' type code is their width in bytes.
-    if (item.length == row.type) {
-      std::fprintf(out, "0x%0*lx %lu\n", 2 * item.length, static_cast<unsigned long>(item.integer),
-                   static_cast<unsigned long>(item.integer));
+    if (item.length() == static_cast<unsigned>(row.type)) {
+      std::fprintf(out, "0x%0*lx %lu\n", 2 * item.length(),
+                   static_cast<unsigned long>(item.integer()),
+                   static_cast<unsigned long>(item.integer()));
       return;
     }
     break;
-  case ITEM_TIME:
-    if (item.length == 4) {
+  case ValueType::Time:
+    if (item.length() == 4) {
       printTime(out, item);
       return;
     }
     break;
-  case ITEM_SEU:
-    if (item.length == 1) {
+  case ValueType::Seu:
+    if (item.length() == 1) {
       printSeu(out, firstByte(item));
       return;
     }
     break;
-  case ITEM_COMPRESSION:
-    if (item.length == 1) {
+  case ValueType::Compression:
+    if (item.length() == 1) {
       printCompression(out, firstByte(item));
       return;
     }
     break;
-  default:
+  case ValueType::Raw:
     break;
   }
   printHexDump(out, item);
