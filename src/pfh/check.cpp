@@ -72,25 +72,24 @@ std::array<Check, 6> checksOf(const HeaderFile& file) {
   whole.made = true;
   whole.passes = file.whole();
   if (!whole.passes) {
+    // Without its end the header has no length to compare and no body to sum.
     whole.problem = "the header is cut short: the file ends after " +
                     std::to_string(file.header.size()) + " bytes";
+    return checks;
   }
   pfh::HeaderView header = file.view();
   std::optional<std::uint16_t> expectedSum = header.expectedSum();
   compare(headerSum, expectedSum, header.computedSum(), "Header-checksum",
           "Header-checksum is " + hex4(expectedSum.value_or(0)) + ", the header sums to " +
               hex4(header.computedSum()));
-  std::optional<std::uint32_t> fileSize = pfh::fileSize(header);
-  compare(size, fileSize, file.fileLength(), "File-size",
-          "File-size is " + std::to_string(fileSize.value_or(0)) + ", the file holds " +
-              std::to_string(file.fileLength()) + " bytes");
-  if (!file.whole()) {
-    return checks;
-  }
   std::optional<std::uint32_t> bodyOffset = pfh::bodyOffset(header);
   compare(offset, bodyOffset, header.length(), "Body-offset",
           "Body-offset is " + std::to_string(bodyOffset.value_or(0)) + ", the header holds " +
               std::to_string(header.length()) + " bytes");
+  std::optional<std::uint32_t> fileSize = pfh::fileSize(header);
+  compare(size, fileSize, file.fileLength(), "File-size",
+          "File-size is " + std::to_string(fileSize.value_or(0)) + ", the file holds " +
+              std::to_string(file.fileLength()) + " bytes");
   std::optional<std::uint16_t> expectedBody = header.bodyChecksum();
   compare(bodySum, expectedBody, file.bodySum, "Body-checksum",
           "Body-checksum is " + hex4(expectedBody.value_or(0)) + ", the body sums to " +

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "support/run_pfh.h"
+#include "pfh/run_pfh.h"
 
 namespace {
 
