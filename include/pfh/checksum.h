@@ -11,6 +11,9 @@ namespace pfh {
 // Compare it with HeaderView::bodyChecksum().
 class BodyChecksum {
 public:
+  BodyChecksum() = default;
+  // Goes on from a sum taken before.
+  explicit BodyChecksum(std::uint16_t sum) : sum_(sum) {}
   // Adds the bytes to the sum.
   PFH_API void add(std::span<const unsigned char> bytes);
   // Adds the bytes as they stand, then clears bit 7 of each in place: a 7-bit copy of a body

@@ -51,6 +51,9 @@ public:
   std::uint16_t faultySum() const;
   // No fault, and the cleaned file would hold exactly the bytes the file holds.
   bool alreadyClean() const;
+  // How many ranges of numbers writeCleaned() gathers in turn, each by a walk of its own; 0
+  // when the kept headers are held all at once.
+  std::size_t rangesToWrite() const;
 
   // Without a fault: hands the cleaned file's bytes to write in order, a run of kept headers
   // that lie one after another in the file in one call. Stops when write returns false, and

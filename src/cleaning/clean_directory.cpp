@@ -34,7 +34,7 @@ int changedMeanwhile(std::FILE* err, const char* name) {
 // Writes the kept headers over the file that was read, refusing when the name has come to lead
 // elsewhere, or the file has grown or been written, since it was read: the headers added in the
 // meantime would be lost.
-int rewrite(const char* name, DirectoryHeaders& headers, const struct stat& read,
+int rewrite(const char* name, pfh::DirectoryCleaning& cleaning, const struct stat& read,
             SafeReplacement& replacement, std::FILE* err) {
   if (int status = replacement.createTemporary(err); status != STATUS_OK) {
     return status;
@@ -49,7 +49,7 @@ int rewrite(const char* name, DirectoryHeaders& headers, const struct stat& read
   }
   StartedWriteBack output(replacement.output());
   try {
-    if (!headers.writeTo(output)) {
+    if (!writeCleaned(cleaning, output)) {
       reportError(err, name);
       return STATUS_WRITE_FAILED;
     }
@@ -94,8 +94,8 @@ int cleanDirectory(const char* directoryName) {
     return collection.status;
   }
   // A clean file is left as it stands: no write, no rename, its time and identity kept.
-  if (collection.unchanged) {
+  if (collection.cleaning->alreadyClean()) {
     return replacement.isUnchanged(read) ? STATUS_OK : changedMeanwhile(console.err, directoryName);
   }
-  return rewrite(directoryName, collection.headers, read, replacement, console.err);
+  return rewrite(directoryName, *collection.cleaning, read, replacement, console.err);
 }

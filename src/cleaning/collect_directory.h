@@ -1,20 +1,26 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
-#include "cleaning/directory_headers.h"
+#include "cleaning/file_memory.h"
+#include "files/byte_sink.h"
 #include "files/console.h"
-#include "header/byte_source.h"
+#include "pfh/cleaning.h"
+#include "pfh/reader.h"
 
 struct DirectoryCollection {
-  int status = 0;           // STATUS_OK, or why the file must be left as it is
-  DirectoryHeaders headers; // with STATUS_OK: one entry per file number, in ascending order
-  bool unchanged = false;   // with STATUS_OK: the cleaned file would hold the bytes it holds
+  int status = 0;  // STATUS_OK, or why the file must be left as it is
+  FileMemory file; // the whole file as read
+  std::optional<pfh::DirectoryCleaning> cleaning; // with STATUS_OK: the rules applied to file
 };
 
-// Reads a whole directory file into one buffer and keeps the headers that cleaning writes back.
-// Any damaged header, a stray byte between headers, a read error or a lack of memory refuses the
+// Reads a whole directory file into one buffer and applies the cleaning's rules to it. Any
+// damaged header, a stray byte between headers, a read error or a lack of memory refuses the
 // whole file, with its message for name on console.err. expectedSize is the file's size when
 // known (else 0), so that the file is read in one piece into a buffer that never grows.
-DirectoryCollection collectDirectory(ByteSource& source, const char* name, Console console,
+DirectoryCollection collectDirectory(pfh::ByteSource& source, const char* name, Console console,
                                      std::size_t expectedSize);
+
+// Writes the cleaned file to out in large blocks; false, with errno, when a write failed.
+bool writeCleaned(pfh::DirectoryCleaning& cleaning, ByteSink& out);

@@ -18,9 +18,8 @@ int create(InputFile& input, ByteSink& output, const char* inputName, const char
            Console console) {
   // Header times are unsigned 32-bit seconds, which reach 2106.
   auto createTime = static_cast<std::uint32_t>(std::time(nullptr));
-  DescriptorSource answerSource(STDIN_FILENO);
-  ByteReader answers(answerSource);
-  ByteReader body(input);
+  pfh::Reader answers(STDIN_FILENO);
+  pfh::Reader body(input);
   return createPacsatFile({answers, body, output, inputName, outputName}, createTime, console);
 }
 

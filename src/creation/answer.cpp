@@ -21,6 +21,20 @@ void Answer::add(unsigned char byte) {
   mentionsZip_ = mentionsZip_ || lastThree_ == WORD_ZIP;
 }
 
+bool AnswerSource::readByte(unsigned char& byte) {
+  if (rest_.empty()) {
+    pfh::Block block = input_.nextBlock();
+    if (block.kind != pfh::BlockKind::Bytes) {
+      error_ = block.error;
+      return false;
+    }
+    rest_ = block.bytes;
+  }
+  byte = rest_.front();
+  rest_ = rest_.subspan(1);
+  return true;
+}
+
 Answer AnswerSource::next() {
   Answer answer;
   if (ended_) {
@@ -30,10 +44,10 @@ Answer AnswerSource::next() {
   bool heldCarriageReturn = false;
   for (;;) {
     unsigned char character = 0;
-    if (!input_.readByte(character)) {
+    if (!readByte(character)) {
       ended_ = true;
       // A last line without a line end still counts; a line cut by a read error does not.
-      return input_.failed() ? Answer() : answer;
+      return failed() ? Answer() : answer;
     }
     if (character == '\n') {
       return answer;

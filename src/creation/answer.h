@@ -6,7 +6,7 @@
 #include <span>
 
 #include "creation/decimal_reader.h"
-#include "header/byte_reader.h"
+#include "pfh/reader.h"
 
 inline constexpr std::size_t MAX_VALUE_LENGTH = 255; // the most an item's length byte can say
 
@@ -35,14 +35,20 @@ private:
 // is empty and nothing more is read.
 class AnswerSource {
 public:
-  explicit AnswerSource(ByteReader& input) : input_(input) {}
+  explicit AnswerSource(pfh::Reader& input) : input_(input) {}
 
   Answer next();
-  // True once a read of the answers failed; input().error() tells why.
-  bool failed() const { return input_.failed(); }
-  const ByteReader& input() const { return input_; }
+  // True once a read of the answers failed; error() tells why.
+  bool failed() const { return error_ != 0; }
+  // The errno of the read that failed; 0 while none has.
+  int error() const { return error_; }
 
 private:
-  ByteReader& input_;
+  // The next byte of the input; false at its end or when a read failed.
+  bool readByte(unsigned char& byte);
+
+  pfh::Reader& input_;
+  std::span<const unsigned char> rest_; // of the block read last
   bool ended_ = false;
+  int error_ = 0;
 };

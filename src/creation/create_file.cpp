@@ -1,56 +1,46 @@
 #include "creation/create_file.h"
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "creation/header_writer.h"
-#include "creation/item_value.h"
 #include "files/exit_status.h"
 #include "files/messages.h"
-#include "header/body_checksum.h"
-#include "header/byte_reader.h"
+#include "pfh/checksum.h"
 
 namespace {
-
-constexpr std::uint64_t MAX_FILE_SIZE = 0xFFFFFFFF; // the most a 4-byte File-size can say
 
 enum class CopyOutcome { Copied, TooLarge, WriteFailed, ReadFailed };
 
 struct BodyAppend {
   CopyOutcome outcome = CopyOutcome::Copied;
-  std::uint16_t bodySum = 0;
-  std::uint64_t fileSize = 0; // header and body
+  pfh::BodyChecksum checksum;
+  std::uint64_t length = 0;
+  int readError = 0; // with ReadFailed
 };
 
 // Copies the input after the header, stopping before the file would outgrow File-size: an input
 // that cannot tell its size up front may still be too long.
-BodyAppend appendBody(ByteReader& input, ByteSink& output, std::uint32_t headerLength) {
+BodyAppend appendBody(pfh::Reader& input, ByteSink& output, const pfh::HeaderBuilder& header) {
   BodyAppend body;
-  body.fileSize = headerLength;
-  for (std::span<unsigned char> block = input.nextBlock(); !block.empty();
-       block = input.nextBlock()) {
-    if (body.fileSize + block.size() > MAX_FILE_SIZE) {
+  pfh::Block block = input.nextBlock();
+  for (; block.kind == pfh::BlockKind::Bytes; block = input.nextBlock()) {
+    if (!header.fits(body.length + block.bytes.size())) {
       body.outcome = CopyOutcome::TooLarge;
       return body;
     }
-    sumAndStrip(block, body.bodySum, false);
-    if (!output.write(block)) {
+    body.checksum.add(block.bytes);
+    if (!output.write(block.bytes)) {
       body.outcome = CopyOutcome::WriteFailed;
       return body;
     }
-    body.fileSize += block.size();
+    body.length += block.bytes.size();
   }
-  if (input.failed()) {
+  if (block.kind == pfh::BlockKind::ReadError) {
     body.outcome = CopyOutcome::ReadFailed;
+    body.readError = block.error;
   }
   return body;
-}
-
-void putInteger(std::vector<unsigned char>& header, std::uint32_t position, std::uint32_t number,
-                std::size_t width) {
-  ItemValue value = integerValue(number, width);
-  std::copy_n(value.bytes.begin(), value.length, header.begin() + position);
 }
 
 int tooLarge(const CreationFiles& files, Console console) {
@@ -58,8 +48,8 @@ int tooLarge(const CreationFiles& files, Console console) {
   return STATUS_TOO_LARGE;
 }
 
-int readFailed(const char* name, const ByteReader& input, Console console) {
-  reportSystemError(console.err, name, input.error());
+int readFailed(const char* name, int error, Console console) {
+  reportSystemError(console.err, name, error);
   return STATUS_READ_FAILED;
 }
 
@@ -73,18 +63,19 @@ int writeFailed(const CreationFiles& files, Console console) {
 
 int createPacsatFile(const CreationFiles& files, std::uint32_t createTime, Console console) {
   AnswerSource answers(files.answers);
-  HeaderLayout layout = makeHeader(answers, files.inputName, createTime, console);
+  pfh::HeaderBuilder header = makeHeader(answers, files.inputName, createTime, console);
   if (answers.failed()) {
-    return readFailed("standard input", files.answers, console);
+    return readFailed("standard input", answers.error(), console);
   }
-  std::optional<std::uint64_t> inputSize = files.input.source().knownSize();
-  if (inputSize && layout.bodyOffset + *inputSize > MAX_FILE_SIZE) {
+  std::optional<std::uint64_t> inputSize = files.input.knownSize();
+  if (inputSize && !header.fits(*inputSize)) {
     return tooLarge(files, console);
   }
-  if (!files.output.write(layout.bytes)) {
+  // Written first for an empty body, and again over itself once the body is known.
+  if (!files.output.write(header.build(0, 0))) {
     return writeFailed(files, console);
   }
-  BodyAppend body = appendBody(files.input, files.output, layout.bodyOffset);
+  BodyAppend body = appendBody(files.input, files.output, header);
   if (body.outcome == CopyOutcome::TooLarge) {
     return tooLarge(files, console);
   }
@@ -92,17 +83,9 @@ int createPacsatFile(const CreationFiles& files, std::uint32_t createTime, Conso
     return writeFailed(files, console);
   }
   if (body.outcome == CopyOutcome::ReadFailed) {
-    return readFailed(files.inputName, files.input, console);
+    return readFailed(files.inputName, body.readError, console);
   }
-  // Body-offset takes the low 16 bits of the header length, which always fits.
-  putInteger(layout.bytes, layout.sizePos, static_cast<std::uint32_t>(body.fileSize), 4);
-  putInteger(layout.bytes, layout.bodySumPos, body.bodySum, 2);
-  putInteger(layout.bytes, layout.offsetPos, layout.bodyOffset & 0xFFFF, 2);
-  // The checksum is taken over the very bytes written, its own two still zero.
-  std::uint16_t headerSum = 0;
-  sumAndStrip(layout.bytes, headerSum, false);
-  putInteger(layout.bytes, layout.headerSumPos, headerSum, 2);
-  if (!files.output.writeAt(0, layout.bytes)) {
+  if (!files.output.writeAt(0, header.build(body.length, body.checksum.value()))) {
     return writeFailed(files, console);
   }
   return STATUS_OK;

@@ -5,13 +5,13 @@
 
 #include "files/byte_sink.h"
 #include "files/console.h"
-#include "header/byte_reader.h"
+#include "pfh/reader.h"
 
 // The inputs, output and names of one creation. output must be empty, and able to write over its
 // first bytes again, since the header is completed after the body.
 struct CreationFiles {
-  ByteReader& answers;    // one line per prompt
-  ByteReader& input;      // becomes the body
+  pfh::Reader& answers;   // one line per prompt
+  pfh::Reader& input;     // becomes the body
   ByteSink& output;       // receives header and body
   const char* inputName;  // for messages and the User-Filename item
   const char* outputName; // for messages

@@ -28,25 +28,18 @@ std::uint8_t compressionCode(const Answer& answer) {
   return static_cast<std::uint8_t>(answer.number());
 }
 
-ItemValue answeredValue(const ItemDef& row, const Answer& answer) {
+ItemValue answeredValue(const pfh::ItemDef& row, const Answer& answer) {
   switch (row.type) {
-  case ITEM_STRING:
-    return textValue(answer.text(), row.maxLength != 0 ? row.maxLength : MAX_VALUE_LENGTH);
-  case ITEM_BYTE:
-  case ITEM_WORD:
-  case ITEM_LONG:
+  case pfh::ValueType::Text:
+    return textValue(answer.text(), row.length != 0 ? row.length : MAX_VALUE_LENGTH);
+  case pfh::ValueType::Byte:
+  case pfh::ValueType::Word:
+  case pfh::ValueType::Long:
     // The integer type codes are their widths in bytes.
-    return integerValue(answer.number(), row.type);
-  case ITEM_COMPRESSION:
+    return integerValue(answer.number(), static_cast<std::size_t>(row.type));
+  case pfh::ValueType::Compression:
     return integerValue(compressionCode(answer), 1);
   default:
     return ItemValue();
   }
-}
-
-ItemValue filledValue(const ItemDef& row) {
-  ItemValue value;
-  value.length = row.maxLength;
-  std::fill_n(value.bytes.begin(), value.length, (row.flags & FLAG_BLANK_FILL) != 0 ? ' ' : 0);
-  return value;
 }

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "creation/answer.h"
-#include "header/item_catalogue.h"
+#include "pfh/catalogue.h"
 
 // The value of one item about to be written.
 struct ItemValue {
@@ -16,13 +16,10 @@ struct ItemValue {
   std::span<const unsigned char> view() const { return {bytes.data(), length}; }
 };
 
-// The value an answer gives an asked row, by the row's type: a text cut to the row's maxLength
+// The value an answer gives an asked row, by the row's type: a text cut to the row's length
 // (when it has one), a number in as many bytes as the integer type says, or a compression byte.
 // The types that take no answer get an empty value.
-ItemValue answeredValue(const ItemDef& row, const Answer& answer);
-
-// The value of a row nobody is asked for: maxLength blanks or zero bytes.
-ItemValue filledValue(const ItemDef& row);
+ItemValue answeredValue(const pfh::ItemDef& row, const Answer& answer);
 
 // number in width bytes (at most 4), low byte first.
 ItemValue integerValue(std::uint32_t number, std::size_t width);

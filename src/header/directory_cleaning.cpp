@@ -202,6 +202,10 @@ bool DirectoryCleaning::alreadyClean() const {
   return state_->fault == DirectoryFault::None && state_->numbersRise && state_->dropsNothing;
 }
 
+std::size_t DirectoryCleaning::rangesToWrite() const {
+  return state_->ranges.size();
+}
+
 bool DirectoryCleaning::writeCleaned(
     const std::function<bool(std::span<const unsigned char>)>& write) {
   State& state = *state_;

@@ -43,7 +43,8 @@ void putInteger(std::vector<unsigned char>& header, std::size_t at, std::uint32_
 } // namespace
 
 struct HeaderBuilder::Values {
-  std::vector<GivenValue> given; // in the order first given
+  std::vector<GivenValue> given;  // in the order first given
+  mutable std::size_t length = 0; // of the header laid out last; 0 until it is, or after a change
 
   const GivenValue* find(std::uint16_t number) const {
     auto found = std::find_if(given.begin(), given.end(),
@@ -105,6 +106,7 @@ HeaderBuilder& HeaderBuilder::operator=(HeaderBuilder&&) noexcept = default;
 
 void HeaderBuilder::set(std::uint16_t number, std::span<const unsigned char> value) {
   value = value.first(std::min(value.size(), MOST_VALUE_BYTES));
+  values_->length = 0;
   auto& given = values_->given;
   auto found = std::find_if(given.begin(), given.end(),
                             [number](const GivenValue& one) { return one.number == number; });
@@ -117,6 +119,7 @@ void HeaderBuilder::set(std::uint16_t number, std::span<const unsigned char> val
 }
 
 void HeaderBuilder::unset(std::uint16_t number) {
+  values_->length = 0;
   std::erase_if(values_->given, [number](const GivenValue& one) { return one.number == number; });
 }
 
@@ -150,8 +153,11 @@ void HeaderBuilder::setInteger(std::uint16_t number, std::uint32_t value, std::s
 }
 
 std::size_t HeaderBuilder::length() const {
-  std::size_t positions[std::size(FILLED_ITEMS)] = {};
-  return values_->layOut(positions).size();
+  if (values_->length == 0) {
+    std::size_t positions[std::size(FILLED_ITEMS)] = {};
+    values_->length = values_->layOut(positions).size();
+  }
+  return values_->length;
 }
 
 bool HeaderBuilder::fits(std::uint64_t bodyLength) const {

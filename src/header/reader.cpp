@@ -130,10 +130,10 @@ Step Reader::next() {
     }
     if (!state.readMore()) {
       window = {state.buffer + state.start, state.filled - state.start};
+      state.start = state.filled;
       if (state.error != 0) {
         return {StepKind::ReadError, walk.view(window), state.error};
       }
-      state.start = state.filled;
       return walk.started() ? Step{StepKind::CutShort, walk.view(window), 0}
                             : Step{StepKind::EndOfFile, {}, 0};
     }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "listing/short_line.h"
+#include "text/short_line.h"
 
 // The listing's lines on their way to the console. For a file or a pipe they are gathered into
 // one large block that goes out in one fwrite, large enough for stdio to hand it straight to

@@ -13,6 +13,6 @@ int listDirectory(const char* directoryName) {
   if (!file) {
     return STATUS_CANNOT_OPEN_INPUT;
   }
-  ByteReader input(file);
+  pfh::Reader input(file);
   return listDirectoryHeaders(input, directoryName, console);
 }

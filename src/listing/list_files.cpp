@@ -20,7 +20,7 @@ int listFiles(std::span<char* const> names) {
       ++failures;
       continue;
     }
-    ByteReader input(file);
+    pfh::Reader input(file);
     if (!listFileHeader(input, name, listing)) {
       ++failures;
     }

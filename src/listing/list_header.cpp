@@ -4,57 +4,54 @@
 
 #include "files/exit_status.h"
 #include "files/messages.h"
-#include "listing/short_line.h"
+#include "text/short_line.h"
 #include "text/time_text.h"
 
 void printListHeading(std::FILE* out) {
-  std::fputs(" File_ID Ty Length To          From      Date/Time Title\n", out);
+  std::fputs(SHORT_LINE_HEADING.data(), out);
 }
 
-HeaderStep listHeader(HeaderWalker& walker, const char* name, Listing& listing) {
-  ShortLine line;
-  LineTextRoom room;
-  HeaderStep step = readShortLine(walker, line, room);
+pfh::StepKind listHeader(pfh::Reader& input, const char* name, Listing& listing) {
+  pfh::Step step = input.next();
+  ShortLine line = shortLineOf(step.header);
   listing.hightime = std::max(listing.hightime, line.latestUpload);
-  if (step == HeaderStep::ReadError) {
+  if (step.kind == pfh::StepKind::ReadError) {
     listing.lines.flush();
     std::fflush(listing.console.out);
-    reportSystemError(listing.console.err, name, walker.input().error());
-  } else if (step == HeaderStep::Whole || step == HeaderStep::CutShort) {
-    if (walker.reading().passes()) {
+    reportSystemError(listing.console.err, name, step.error);
+  } else if (step.kind == pfh::StepKind::Header || step.kind == pfh::StepKind::CutShort) {
+    if (step.header.passes()) {
       listing.lines.put(line, listing.console.terminal);
     } else {
       listing.lines.flush();
-      warnHeaderChecksum(listing.console.err, name, walker.reading().headerSum);
+      warnHeaderChecksum(listing.console.err, name, step.header.computedSum());
     }
   }
-  return step;
+  return step.kind;
 }
 
-bool listFileHeader(ByteReader& input, const char* name, Listing& listing) {
-  HeaderWalker walker(input);
-  HeaderStep step = listHeader(walker, name, listing);
-  if (step == HeaderStep::EndOfFile || step == HeaderStep::NoSignature) {
+bool listFileHeader(pfh::Reader& input, const char* name, Listing& listing) {
+  pfh::StepKind step = listHeader(input, name, listing);
+  if (step == pfh::StepKind::EndOfFile || step == pfh::StepKind::StrayBytes) {
     reportNoHeader(listing.console.err, name);
     return false;
   }
-  return step != HeaderStep::ReadError;
+  return step != pfh::StepKind::ReadError;
 }
 
-int listDirectoryHeaders(ByteReader& input, const char* name, Console console) {
+int listDirectoryHeaders(pfh::Reader& input, const char* name, Console console) {
   printListHeading(console.out);
   Listing listing(console, false);
-  HeaderWalker walker(input);
-  HeaderStep step;
+  pfh::StepKind step;
   do {
-    step = listHeader(walker, name, listing);
-  } while (step == HeaderStep::Whole || step == HeaderStep::CutShort);
+    step = listHeader(input, name, listing);
+  } while (step == pfh::StepKind::Header || step == pfh::StepKind::CutShort);
   listing.lines.flush();
   // Only the end of the file ends a directory file well; a stray byte or a read error does not.
-  if (step == HeaderStep::ReadError) {
+  if (step == pfh::StepKind::ReadError) {
     return STATUS_READ_FAILED;
   }
-  if (step == HeaderStep::NoSignature) {
+  if (step == pfh::StepKind::StrayBytes) {
     reportNoHeader(console.err, name);
     return STATUS_BAD_HEADER;
   }

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "files/console.h"
-#include "header/header_walker.h"
 #include "listing/line_output.h"
-#include "listing/short_line.h"
+#include "text/short_line.h"
+#include "pfh/reader.h"
 
 // State of one listing run.
 struct Listing {
@@ -21,16 +21,16 @@ struct Listing {
 // The column heading above both listings.
 void printListHeading(std::FILE* out);
 
-// Reads the header at the walker's position and prints its line, warns with name when its
-// checksum fails, or reports the read error that stopped it. Returns the step that ended it:
-// EndOfFile or NoSignature when no header began, and then nothing was printed. A line may wait
+// Reads the header at the reader's position and prints its line, warns with name when its
+// checksum fails, or reports the read error that stopped it. Returns what the step met:
+// EndOfFile or StrayBytes when no header began, and then nothing was printed. A line may wait
 // in listing.lines until they are flushed.
-HeaderStep listHeader(HeaderWalker& walker, const char* name, Listing& listing);
+pfh::StepKind listHeader(pfh::Reader& input, const char* name, Listing& listing);
 
 // The file listing of one open file: its first header only. False when it has none, after saying
 // so, or when a read failed. Listing's lines go out each at once.
-bool listFileHeader(ByteReader& input, const char* name, Listing& listing);
+bool listFileHeader(pfh::Reader& input, const char* name, Listing& listing);
 
 // The directory listing of an open directory file: the heading, every header, and the Hightime
 // line at a normal end. Returns the exit status.
-int listDirectoryHeaders(ByteReader& input, const char* name, Console console);
+int listDirectoryHeaders(pfh::Reader& input, const char* name, Console console);

@@ -51,7 +51,7 @@ void reportDamaged(const char* name, const pfh::HeaderView& header, Json object,
 
 void printHeading(const ListingOutput& output) {
   if (!output.request.json) {
-    std::fputs(LIST_HEADING.data(), output.console.out);
+    std::fputs(SHORT_LINE_HEADING.data(), output.console.out);
   }
 }
 

@@ -1,7 +1,7 @@
 #include "report/body_report.h"
 
 #include "files/messages.h"
-#include "header/body_checksum.h"
+#include "pfh/checksum.h"
 #include "report/visible_body_display.h"
 
 void BodyDisplay::sumAndShow(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
@@ -18,6 +18,16 @@ void BodyDisplay::finish() {
 }
 
 namespace {
+
+void sumAndStrip(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
+  pfh::BodyChecksum checksum(bodySum);
+  if (strip) {
+    checksum.addAndClearBit7(block);
+  } else {
+    checksum.add(block);
+  }
+  bodySum = checksum.value();
+}
 
 // Read block sizes, chosen by timing a 512 MiB body: a copy took 0.15-0.22 s in blocks of 1 MiB
 // against 0.25-0.32 s in blocks of 64 KiB; the display is as fast in blocks of 256 KiB as of
@@ -43,23 +53,23 @@ struct SummedVisibleDisplay {
   void finish() { display.finish(); }
 };
 
-template <typename Display>
-std::uint16_t sumAndShow(ByteReader& input, Display& display, bool strip) {
-  std::uint16_t bodySum = 0;
-  for (std::span<unsigned char> block = input.nextBlock(); !block.empty();
-       block = input.nextBlock()) {
-    display.sumAndShow(block, bodySum, strip);
+template <typename Display> BodyRead sumAndShow(pfh::Reader& input, Display& display, bool strip) {
+  BodyRead body;
+  pfh::Block block = input.nextBlock();
+  for (; block.kind == pfh::BlockKind::Bytes; block = input.nextBlock()) {
+    display.sumAndShow(block.bytes, body.bodySum, strip);
   }
+  body.readError = block.error;
   // A carriage return held back before a read error may have been half of a pair.
-  if (!input.failed()) {
+  if (block.kind != pfh::BlockKind::ReadError) {
     display.finish();
   }
-  return bodySum;
+  return body;
 }
 
 } // namespace
 
-std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip, bool visibleControls) {
+BodyRead displayBody(pfh::Reader& input, std::FILE* out, bool strip, bool visibleControls) {
   if (out == nullptr) {
     input.useBlocksOf(COPY_BLOCK_SIZE);
     NoDisplay none;
@@ -74,31 +84,32 @@ std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip, bool vi
   return sumAndShow(input, display, strip);
 }
 
-BodyCopy copyBody(ByteReader& input, ByteSink& output, const char* outputName, bool strip,
+BodyCopy copyBody(pfh::Reader& input, ByteSink& output, const char* outputName, bool strip,
                   std::FILE* err) {
   BodyCopy copy;
   input.useBlocksOf(COPY_BLOCK_SIZE);
-  for (std::span<unsigned char> block = input.nextBlock(); !block.empty();
-       block = input.nextBlock()) {
-    sumAndStrip(block, copy.bodySum, strip);
-    if (!output.write(block)) {
+  pfh::Block block = input.nextBlock();
+  for (; block.kind == pfh::BlockKind::Bytes; block = input.nextBlock()) {
+    sumAndStrip(block.bytes, copy.read.bodySum, strip);
+    if (!output.write(block.bytes)) {
       reportError(err, outputName);
       copy.writeFailed = true;
-      break;
+      return copy;
     }
   }
+  copy.read.readError = block.error;
   return copy;
 }
 
-bool checkBodySum(Console console, const ByteReader& input, const char* inputName,
-                  std::uint16_t bodySum, ExpectedBodySum expected) {
+bool checkBodySum(Console console, const char* inputName, BodyRead body,
+                  std::optional<std::uint16_t> expected) {
   std::fflush(console.out);
-  if (input.failed()) {
-    reportSystemError(console.err, inputName, input.error());
+  if (body.readError != 0) {
+    reportSystemError(console.err, inputName, body.readError);
     return false;
   }
-  if (!expected.matches(bodySum)) {
-    std::fprintf(console.err, "Warning: %s: body checksum error (%04x)\n", inputName, bodySum);
+  if (expected != body.bodySum) {
+    std::fprintf(console.err, "Warning: %s: body checksum error (%04x)\n", inputName, body.bodySum);
   }
   return true;
 }

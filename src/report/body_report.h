@@ -2,13 +2,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "files/byte_sink.h"
 #include "files/console.h"
-#include "header/body_checksum.h"
-#include "header/byte_reader.h"
+#include "pfh/reader.h"
 #include "report/line_end_folding.h"
 
 // Shows a body on a file or a pipe, turning each carriage return and line feed pair into one
@@ -29,21 +29,29 @@ private:
   std::vector<unsigned char> shown_; // the folded block, one byte longer than the largest block
 };
 
+// What reading a body gave: its sum, and the errno of a read that ended it early (0 when it
+// was read to its end).
+struct BodyRead {
+  std::uint16_t bodySum = 0;
+  int readError = 0;
+};
+
 // Reads the rest of input as the body, up to its end or a read error, and shows it on out, with
 // its controls visible when out is a terminal (visibleControls). With out null, only sums it.
-std::uint16_t displayBody(ByteReader& input, std::FILE* out, bool strip, bool visibleControls);
+BodyRead displayBody(pfh::Reader& input, std::FILE* out, bool strip, bool visibleControls);
 
 struct BodyCopy {
-  std::uint16_t bodySum = 0;
+  BodyRead read;
   bool writeFailed = false; // the copy stopped at a write that failed
 };
 
 // Copies the rest of input to output, up to its end or a read error; a failed write is reported
 // with outputName and ends it.
-BodyCopy copyBody(ByteReader& input, ByteSink& output, const char* outputName, bool strip,
+BodyCopy copyBody(pfh::Reader& input, ByteSink& output, const char* outputName, bool strip,
                   std::FILE* err);
 
 // Flushes the console's output, then reports the read error that ended the body, if one did
-// (false), or warns when the body sum is not the expected one.
-bool checkBodySum(Console console, const ByteReader& input, const char* inputName,
-                  std::uint16_t bodySum, ExpectedBodySum expected);
+// (false), or warns when the body sum is not the expected one (a header without a Body-checksum
+// item expects none that a body could match).
+bool checkBodySum(Console console, const char* inputName, BodyRead body,
+                  std::optional<std::uint16_t> expected);

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "files/console.h"
-#include "header/header_walker.h"
+#include "pfh/header.h"
 
-// Prints every item of the header whose first step the walker has just taken (first), one line
-// each, then flushes and warns when the header checksum fails; a read error is reported instead
-// of the warning. With suppress, suppressible items are not printed but still count in the
-// checks. Returns the step that ended the header; the input then stands at the first body byte.
-HeaderStep reportHeader(HeaderWalker& walker, HeaderStep first, const char* inputName,
-                        bool suppress, Console console);
+// Prints every item of the header the step met, one line each, then flushes and warns when the
+// header checksum fails; the read error that cut the header short is reported instead of the
+// warning (false). With suppress, suppressible items are not printed but still count in the
+// checks.
+bool reportHeader(const pfh::Step& step, const char* inputName, bool suppress, Console console);

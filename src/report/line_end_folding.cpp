@@ -3,8 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "header/body_checksum.h"
-#include "header/vector_kernels.h"
+#include "pfh/checksum.h"
 
 #if VEK_USE_SSE2
 #include <emmintrin.h>
@@ -79,7 +78,13 @@ std::size_t LineEndFolding::foldScalar(std::span<const unsigned char> block, uns
 
 std::size_t LineEndFolding::foldAndSumScalar(std::span<unsigned char> block, unsigned char* shown,
                                              std::uint16_t& bodySum, bool strip) {
-  bodySum = strip ? sumAndStripScalar(block, bodySum) : sumBytesScalar(block, bodySum);
+  pfh::BodyChecksum checksum(bodySum);
+  if (strip) {
+    checksum.addAndClearBit7(block);
+  } else {
+    checksum.add(block);
+  }
+  bodySum = checksum.value();
   return foldScalar(block, shown);
 }
 

@@ -1,6 +1,5 @@
 // The display kernel 32 bytes at a time. Built for AVX2 function by function, so that the rest
 // of the program runs on any x86-64; foldAndSum calls it only when the processor has AVX2.
-#include "header/vector_kernels.h"
 #include "report/line_end_folding.h"
 
 #if VEK_USE_SSE2

@@ -6,8 +6,6 @@
 // function; foldAndSum calls it only when hasAvx512() says so.
 #include <bit>
 
-#include "header/body_checksum.h"
-#include "header/vector_kernels.h"
 #include "report/line_end_folding.h"
 
 #if VEK_USE_SSE2

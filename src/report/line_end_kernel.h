@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "header/body_checksum.h"
+#include "pfh/checksum.h"
 #include "report/line_end_folding.h"
 
 // Each width's file includes this once, as its own code: the names are that file's alone.
@@ -68,7 +68,9 @@ foldAndSumWith(LineEndFolding& folding, std::span<unsigned char> block, unsigned
     // The bytes before the first carriage return are in place; it and the byte after it, when
     // the block has one, take the portable path.
     auto before = static_cast<std::size_t>(std::countr_zero(found));
-    sum = sumBytesScalar({read, before}, sum);
+    pfh::BodyChecksum summed(sum);
+    summed.add({read, before});
+    sum = summed.value();
     read += before;
     write += before;
     std::size_t pair = end - read >= 2 ? 2 : 1;

@@ -55,7 +55,7 @@ int reportFile(const char* inputName, const char* outputName, bool suppress, boo
   OutputOpener openOutput = [&](const char* name) {
     return openCopyOutput(input, name, console.err);
   };
-  ByteReader reader(input);
+  pfh::Reader reader(input);
   return reportStream(reader, inputName, outputName, {suppress, headerOnly, strip}, openOutput,
                       console);
 }

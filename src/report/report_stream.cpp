@@ -1,5 +1,7 @@
 #include "report/report_stream.h"
 
+#include <optional>
+
 #include "files/exit_status.h"
 #include "files/messages.h"
 #include "report/body_report.h"
@@ -7,16 +9,17 @@
 
 namespace {
 
-int copyToOutput(ByteReader& input, const char* inputName, const char* outputName, bool strip,
-                 ExpectedBodySum expected, const OutputOpener& openOutput, Console console) {
+int copyToOutput(pfh::Reader& input, const char* inputName, const char* outputName, bool strip,
+                 std::optional<std::uint16_t> expected, const OutputOpener& openOutput,
+                 Console console) {
   std::unique_ptr<ByteSink> output = openOutput(outputName);
   if (!output) {
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
   BodyCopy copy = copyBody(input, *output, outputName, strip, console.err);
   // A body cut short by a read error is not kept: the output goes unclosed, and so is removed.
-  if (input.failed()) {
-    checkBodySum(console, input, inputName, copy.bodySum, expected);
+  if (copy.read.readError != 0) {
+    checkBodySum(console, inputName, copy.read, expected);
     return STATUS_READ_FAILED;
   }
   bool failed = copy.writeFailed;
@@ -28,24 +31,23 @@ int copyToOutput(ByteReader& input, const char* inputName, const char* outputNam
   if (failed) {
     warnWriteError(console.err, outputName);
   }
-  checkBodySum(console, input, inputName, copy.bodySum, expected);
+  checkBodySum(console, inputName, copy.read, expected);
   return failed ? STATUS_WRITE_FAILED : STATUS_OK;
 }
 
 } // namespace
 
-int reportStream(ByteReader& input, const char* inputName, const char* outputName,
+int reportStream(pfh::Reader& input, const char* inputName, const char* outputName,
                  ReportSwitches switches, const OutputOpener& openOutput, Console console) {
-  HeaderWalker walker(input);
-  HeaderStep first = walker.next();
-  if (first == HeaderStep::EndOfFile || first == HeaderStep::NoSignature) {
+  pfh::Step step = input.next();
+  if (step.kind == pfh::StepKind::EndOfFile || step.kind == pfh::StepKind::StrayBytes) {
     reportNoHeader(console.err, inputName);
     return STATUS_BAD_HEADER;
   }
-  if (reportHeader(walker, first, inputName, switches.suppress, console) == HeaderStep::ReadError) {
+  if (!reportHeader(step, inputName, switches.suppress, console)) {
     return STATUS_READ_FAILED;
   }
-  ExpectedBodySum expected = walker.reading().expectedBodySum;
+  std::optional<std::uint16_t> expected = step.header.bodyChecksum();
   if (outputName != nullptr && !switches.headerOnly) {
     return copyToOutput(input, inputName, outputName, switches.strip, expected, openOutput,
                         console);
@@ -53,8 +55,7 @@ int reportStream(ByteReader& input, const char* inputName, const char* outputNam
   if (!switches.headerOnly) {
     std::fputc('\n', console.out);
   }
-  std::uint16_t bodySum = displayBody(input, switches.headerOnly ? nullptr : console.out,
-                                      switches.strip, console.terminal);
-  return checkBodySum(console, input, inputName, bodySum, expected) ? STATUS_OK
-                                                                    : STATUS_READ_FAILED;
+  BodyRead body = displayBody(input, switches.headerOnly ? nullptr : console.out, switches.strip,
+                              console.terminal);
+  return checkBodySum(console, inputName, body, expected) ? STATUS_OK : STATUS_READ_FAILED;
 }

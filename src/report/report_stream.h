@@ -6,7 +6,7 @@
 
 #include "files/byte_sink.h"
 #include "files/console.h"
-#include "header/byte_reader.h"
+#include "pfh/reader.h"
 
 struct ReportSwitches {
   bool suppress = false;   // -s
@@ -23,5 +23,5 @@ using OutputOpener = std::function<std::unique_ptr<ByteSink>(const char* outputN
 // The whole report on an input that is already open: the signature, the header lines, then the
 // body shown on the console (outputName null) or copied to the output, which it closes. A read
 // error is reported where it happens. Returns the exit status.
-int reportStream(ByteReader& input, const char* inputName, const char* outputName,
+int reportStream(pfh::Reader& input, const char* inputName, const char* outputName,
                  ReportSwitches switches, const OutputOpener& openOutput, Console console);

@@ -41,7 +41,7 @@ struct ShortLine {
 };
 
 // The column heading above the lines.
-inline constexpr std::string_view LIST_HEADING =
+inline constexpr std::string_view SHORT_LINE_HEADING =
     " File_ID Ty Length To          From      Date/Time Title\n";
 
 // The line of a header, its items taken in the order they come: later ones replace earlier

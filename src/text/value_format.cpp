@@ -7,15 +7,12 @@
 
 namespace {
 
-using pfh::Item;
-using pfh::ValueType;
-
 // The first value byte, 0 for an empty value.
-unsigned char firstByte(const Item& item) {
+unsigned char firstByte(const pfh::Item& item) {
   return item.value.empty() ? 0 : item.value[0];
 }
 
-void printHexDump(std::FILE* out, const Item& item) {
+void printHexDump(std::FILE* out, const pfh::Item& item) {
   std::fprintf(out, "id=0x%02x len=%d val=0x", item.number, item.length());
   for (unsigned char byte : item.value) {
     std::fprintf(out, "%02x", byte);
@@ -23,7 +20,7 @@ void printHexDump(std::FILE* out, const Item& item) {
   std::fputc('\n', out);
 }
 
-void printText(std::FILE* out, const Item& item, bool visibleControls) {
+void printText(std::FILE* out, const pfh::Item& item, bool visibleControls) {
   std::string_view text = item.text();
   bool quoted = !text.empty() && (text.front() == ' ' || text.back() == ' ');
   std::string shown;
@@ -35,11 +32,12 @@ void printText(std::FILE* out, const Item& item, bool visibleControls) {
   std::fprintf(out, "%s%.*s%s\n", quote, static_cast<int>(text.size()), text.data(), quote);
 }
 
-void printTime(std::FILE* out, const Item& item) {
-  if (item.integer() == 0) {
+void printTime(std::FILE* out, const pfh::Item& item) {
+  std::uint32_t time = item.integer();
+  if (time == 0) {
     std::fputs("not initialized\n", out);
   } else {
-    std::fprintf(out, "%.24s\n", timeText(item.integer()).data());
+    std::fprintf(out, "%.24s\n", timeText(time).data());
   }
 }
 
@@ -80,42 +78,41 @@ void printCompression(std::FILE* out, unsigned char compression) {
 
 } // namespace
 
-void printItemValue(std::FILE* out, const pfh::ItemDef& row, const Item& item,
+void printItemValue(std::FILE* out, const pfh::ItemDef& row, const pfh::Item& item,
                     bool visibleControls) {
   switch (row.type) {
-  case ValueType::Text:
+  case pfh::ValueType::Text:
     printText(out, item, visibleControls);
     return;
-  case ValueType::Byte:
-  case ValueType::Word:
-  case ValueType::Long:
+  case pfh::ValueType::Byte:
+  case pfh::ValueType::Word:
+  case pfh::ValueType::Long:
     // The integer kinds' type code is their width in bytes.
-    if (item.length() == static_cast<unsigned>(row.type)) {
-      std::fprintf(out, "0x%0*lx %lu\n", 2 * item.length(),
-                   static_cast<unsigned long>(item.integer()),
-                   static_cast<unsigned long>(item.integer()));
+    if (item.length() == static_cast<std::uint8_t>(row.type)) {
+      auto integer = static_cast<unsigned long>(item.integer());
+      std::fprintf(out, "0x%0*lx %lu\n", 2 * item.length(), integer, integer);
       return;
     }
     break;
-  case ValueType::Time:
+  case pfh::ValueType::Time:
     if (item.length() == 4) {
       printTime(out, item);
       return;
     }
     break;
-  case ValueType::Seu:
+  case pfh::ValueType::Seu:
     if (item.length() == 1) {
       printSeu(out, firstByte(item));
       return;
     }
     break;
-  case ValueType::Compression:
+  case pfh::ValueType::Compression:
     if (item.length() == 1) {
       printCompression(out, firstByte(item));
       return;
     }
     break;
-  case ValueType::Raw:
+  case pfh::ValueType::Raw:
     break;
   }
   printHexDump(out, item);

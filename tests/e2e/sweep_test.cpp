@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "files/exit_status.h"
-#include "header/item_catalogue.h"
+#include "pfh/catalogue.h"
 #include "support/cleaning_in_memory.h"
 #include "support/listing_in_memory.h"
 #include "support/report_in_memory.h"
@@ -249,11 +249,11 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 // Whether the line is an item's: a catalogue name, a colon and a blank first.
 bool isItemLine(const std::string& line) {
-  auto labels = [&line](const ItemDef& row) {
+  auto labels = [&line](const pfh::ItemDef& row) {
     return line.starts_with(std::string(row.name) + ": ");
   };
-  std::span<const ItemDef> known = knownItemDefs();
-  return std::any_of(known.begin(), known.end(), labels) || labels(findItemDef(0));
+  std::span<const pfh::ItemDef> known = pfh::knownItems();
+  return std::any_of(known.begin(), known.end(), labels) || labels(pfh::findItemDef(0));
 }
 
 // Whether the lines of part come in whole in the same order.

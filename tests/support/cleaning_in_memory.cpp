@@ -7,8 +7,8 @@
 
 #include "cleaning/collect_directory.h"
 #include "files/exit_status.h"
-#include "header/header_walker.h"
-#include "header/item_catalogue.h"
+#include "pfh/catalogue.h"
+#include "pfh/header.h"
 #include "support/memory_stream.h"
 
 namespace {
@@ -18,36 +18,30 @@ struct NumberedHeader {
   std::string bytes; // signature through terminator
 };
 
-// The headers of a directory file in file order, read with the header reader alone; none when
+// The headers of a directory file in file order, read with the header parser alone; none when
 // one fails its checksum or lacks its end, or when anything but the end of the file (after a
 // lone 0xAA at most) follows the last one.
 std::optional<std::vector<NumberedHeader>> readHeaders(std::span<const unsigned char> directory) {
-  MemoryInput input(directory);
-  HeaderWalker walker(input.reader());
   std::vector<NumberedHeader> headers;
-  std::size_t start = 0;
-  NumberedHeader header;
-  std::size_t length = 2;
-  for (HeaderStep step = walker.next(); step != HeaderStep::EndOfFile; step = walker.next()) {
-    if (step == HeaderStep::Item) {
-      length += 3 + walker.item().length;
-      if (walker.item().number == ID_FILE_NUMBER) {
-        header.fileNumber = walker.item().integer;
-      }
-      continue;
+  for (std::size_t start = 0;;) {
+    pfh::Step step = pfh::parseHeader(directory.subspan(start));
+    if (step.kind == pfh::StepKind::EndOfFile) {
+      return headers;
     }
-    if (step != HeaderStep::Whole || !walker.reading().passes()) {
+    if (step.kind != pfh::StepKind::Header || !step.header.passes()) {
       return std::nullopt;
     }
-    length += 3;
-    header.bytes.assign(directory.begin() + static_cast<std::ptrdiff_t>(start),
-                        directory.begin() + static_cast<std::ptrdiff_t>(start + length));
+    NumberedHeader header;
+    for (pfh::Item item : step.header) {
+      if (item.number == pfh::ID_FILE_NUMBER) {
+        header.fileNumber = item.integer();
+      }
+    }
+    std::span<const unsigned char> bytes = step.header.bytes();
+    header.bytes.assign(bytes.begin(), bytes.end());
     headers.push_back(header);
-    start += length;
-    header = {};
-    length = 2;
+    start += bytes.size();
   }
-  return headers;
 }
 
 std::optional<std::string> rewriteProblem(std::span<const unsigned char> directory,
@@ -103,11 +97,11 @@ InMemoryRun cleanInMemory(std::span<const unsigned char> directory,
       collectDirectory(input, MEMORY_INPUT_NAME, {out.stream(), err.stream()}, directory.size());
   InMemoryRun run;
   run.status = collection.status;
-  run.unchanged = collection.unchanged;
-  run.numberRanges = collection.headers.ranges.size();
   if (collection.status == STATUS_OK) {
+    run.unchanged = collection.cleaning->alreadyClean();
+    run.numberRanges = collection.cleaning->rangesToWrite();
     MemoryOutput written;
-    if (!collection.headers.writeTo(written)) {
+    if (!writeCleaned(*collection.cleaning, written)) {
       run.status = STATUS_WRITE_FAILED;
     }
     run.written = written.text();

@@ -1,7 +1,5 @@
 #include "support/folding_paths.h"
 
-#include "header/vector_kernels.h"
-
 std::vector<FoldingPath> foldingPaths() {
   std::vector<FoldingPath> paths = {{"portable", &LineEndFolding::foldAndSumScalar}};
 #if VEK_USE_SSE2

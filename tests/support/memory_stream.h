@@ -10,28 +10,8 @@
 #include <string>
 
 #include "files/byte_sink.h"
-#include "header/byte_reader.h"
-
-// Bytes in memory as a source of a ByteReader, handed out in blocks as a file's reads hand them
-// out, or at most blockSize at a time, as a pipe may. With failAfter, every read once that many
-// bytes have gone fails with error, as a failing disk's does. The bytes must outlive it.
-class MemorySource : public ByteSource {
-public:
-  explicit MemorySource(std::span<const unsigned char> bytes,
-                        std::optional<std::size_t> failAfter = std::nullopt, int error = EIO,
-                        std::size_t blockSize = SIZE_MAX)
-      : bytes_(bytes), failAfter_(failAfter), error_(error), blockSize_(blockSize) {}
-
-  ssize_t readBlock(unsigned char* buffer, std::size_t size) override;
-  std::optional<std::uint64_t> knownSize() const override { return bytes_.size(); }
-
-private:
-  std::span<const unsigned char> bytes_;
-  std::optional<std::size_t> failAfter_;
-  int error_;
-  std::size_t blockSize_;
-  std::size_t position_ = 0;
-};
+#include "pfh/reader.h"
+#include "support/memory_source.h"
 
 // A reader over bytes in memory, for running the modes without files.
 class MemoryInput {
@@ -41,11 +21,11 @@ public:
                        std::size_t blockSize = SIZE_MAX)
       : source_(bytes, failAfter, EIO, blockSize), reader_(source_) {}
 
-  ByteReader& reader() { return reader_; }
+  pfh::Reader& reader() { return reader_; }
 
 private:
   MemorySource source_;
-  ByteReader reader_;
+  pfh::Reader reader_;
 };
 
 // An output into memory, for running printers and writers without files: a stream, or a sink

@@ -4,7 +4,7 @@
 
 #include "creation/answer.h"
 #include "creation/item_value.h"
-#include "header/item_catalogue.h"
+#include "pfh/catalogue.h"
 #include "support/header_builder.h"
 #include "support/in_memory_run.h"
 #include "support/memory_stream.h"
@@ -24,7 +24,7 @@ Bytes bytesIn(std::span<const unsigned char> bytes) {
 }
 
 Bytes answered(std::uint16_t number, std::string_view line) {
-  return bytesIn(answeredValue(findItemDef(number), answerOf(line)).view());
+  return bytesIn(answeredValue(pfh::findItemDef(number), answerOf(line)).view());
 }
 
 TEST(DecimalReading, ReadsAsAtolDoesWithin32Bits) {
@@ -71,27 +71,31 @@ TEST(AnswerForming, TextKeepsTheFirst255Bytes) {
   for (int i = 0; i < 300; ++i) {
     line += static_cast<char>('A' + i % 26);
   }
-  EXPECT_EQ(answered(ID_TITLE, line), bytesOf(line.substr(0, 255)));
-  EXPECT_EQ(answered(ID_SOURCE, "G4ABC"), bytesOf("G4ABC")); // no row limit of its own
-  EXPECT_EQ(answered(32, "PB"), bytesOf("P"));               // BBS-Message-Type holds one byte
-  EXPECT_EQ(answered(ID_TITLE, ""), Bytes{});
+  EXPECT_EQ(answered(pfh::ID_TITLE, line), bytesOf(line.substr(0, 255)));
+  EXPECT_EQ(answered(pfh::ID_SOURCE, "G4ABC"), bytesOf("G4ABC")); // no row limit of its own
+  EXPECT_EQ(answered(32, "PB"), bytesOf("P"));                    // BBS-Message-Type holds one byte
+  EXPECT_EQ(answered(pfh::ID_TITLE, ""), Bytes{});
 }
 
 TEST(AnswerForming, IntegerRowsTakeTheWidthOfTheirType) {
   struct Case {
-    ItemDef row;
+    pfh::ItemDef row;
     std::string_view line;
     Bytes value;
   };
   const Case cases[] = {
-      {findItemDef(ID_FILE_TYPE), "", {0}},
-      {findItemDef(ID_FILE_TYPE), "300", {44}},
-      {findItemDef(ID_FILE_TYPE), "511", {0xFF}},
-      {findItemDef(24), "-1", {0xFF}}, // Priority
-      {{99, ITEM_WORD, FLAG_ASK, 2, "Word"}, "70000", {0x70, 0x11}},
-      {{99, ITEM_LONG, FLAG_ASK, 4, "Long"}, "-2", {0xFE, 0xFF, 0xFF, 0xFF}},
-      {{99, ITEM_TIME, FLAG_ASK, 4, "Time"}, "123", {}}, // takes no answer
-      {{99, ITEM_RAW, FLAG_ASK, 0, "Raw"}, "123", {}},
+      {pfh::findItemDef(pfh::ID_FILE_TYPE), "", {0}},
+      {pfh::findItemDef(pfh::ID_FILE_TYPE), "300", {44}},
+      {pfh::findItemDef(pfh::ID_FILE_TYPE), "511", {0xFF}},
+      {pfh::findItemDef(24), "-1", {0xFF}}, // Priority
+      {{99, pfh::ValueType::Word, false, false, true, false, 2, "Word"}, "70000", {0x70, 0x11}},
+      {{99, pfh::ValueType::Long, false, false, true, false, 4, "Long"},
+       "-2",
+       {0xFE, 0xFF, 0xFF, 0xFF}},
+      {{99, pfh::ValueType::Time, false, false, true, false, 4, "Time"},
+       "123",
+       {}}, // takes no answer
+      {{99, pfh::ValueType::Raw, false, false, true, false, 0, "Raw"}, "123", {}},
   };
   for (const Case& one : cases) {
     EXPECT_EQ(bytesIn(answeredValue(one.row, answerOf(one.line)).view()), one.value)
@@ -109,15 +113,8 @@ TEST(AnswerForming, CompressionAnswers) {
       {"17", 17},    {"300", 44},  {"255", 255},  {"", 0},        {"a", 0},
   };
   for (const Case& one : cases) {
-    EXPECT_EQ(answered(ID_COMPRESSION_TYPE, one.line), Bytes{one.code}) << one.line;
+    EXPECT_EQ(answered(pfh::ID_COMPRESSION_TYPE, one.line), Bytes{one.code}) << one.line;
   }
-}
-
-TEST(AnswerForming, UnaskedRowsAreFilledToTheirLength) {
-  EXPECT_EQ(bytesIn(filledValue(findItemDef(ID_FILE_NAME)).view()), bytesOf("        "));
-  EXPECT_EQ(bytesIn(filledValue(findItemDef(ID_AX25_UPLOADER)).view()), bytesOf("      "));
-  EXPECT_EQ(bytesIn(filledValue(findItemDef(ID_FILE_NUMBER)).view()), (Bytes{0, 0, 0, 0}));
-  EXPECT_EQ(bytesIn(filledValue(findItemDef(ID_USER_FILENAME)).view()), Bytes{});
 }
 
 std::string textOf(const Answer& answer) {
@@ -148,7 +145,7 @@ TEST(AnswerSource, ReadErrorEmptiesTheCutLineAndEveryLaterAnswer) {
   EXPECT_FALSE(answers.failed());
   EXPECT_EQ(textOf(answers.next()), "");
   EXPECT_TRUE(answers.failed());
-  EXPECT_EQ(answers.input().error(), EIO);
+  EXPECT_EQ(answers.error(), EIO);
   EXPECT_EQ(textOf(answers.next()), "");
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "header/body_checksum.h"
 #include "report/body_report.h"
 #include "support/header_builder.h"
 #include "support/memory_stream.h"
@@ -35,20 +34,6 @@ TEST(BodyDisplay, CarriageReturnRulesHoldAcrossBlockBoundaries) {
           << testing::PrintToString(one.body) << " in blocks of " << blockSize;
     }
   }
-}
-
-TEST(BodyDisplay, StripClearsBitSevenButTheSumTakesTheBytesAsTheyStand) {
-  Bytes block = {0xC1, 0x8D, 0x8A, 0x41};
-  std::uint16_t bodySum = 0;
-  sumAndStrip(block, bodySum, true);
-  EXPECT_EQ(bodySum, 0xC1 + 0x8D + 0x8A + 0x41);
-  EXPECT_EQ(block, (Bytes{'A', '\r', '\n', 'A'}));
-
-  Bytes wrapping(300, 0xFF);
-  bodySum = 0xFFFF;
-  sumAndStrip(wrapping, bodySum, false);
-  EXPECT_EQ(bodySum, static_cast<std::uint16_t>(0xFFFF + 300 * 0xFF));
-  EXPECT_EQ(wrapping, Bytes(300, 0xFF));
 }
 
 } // namespace

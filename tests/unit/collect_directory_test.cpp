@@ -38,7 +38,7 @@ Cleaning clean(const Bytes& directory, std::size_t expectedSize) {
   Cleaning cleaning{collection.status, {}, out.text(), err.text()};
   if (collection.status == STATUS_OK) {
     MemoryOutput written;
-    EXPECT_TRUE(collection.headers.writeTo(written));
+    EXPECT_TRUE(writeCleaned(*collection.cleaning, written));
     cleaning.written = bytesOf(written.text());
   }
   return cleaning;

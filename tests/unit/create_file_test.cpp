@@ -16,7 +16,7 @@ struct FileCloser {
 using ClosingStream = std::unique_ptr<std::FILE, FileCloser>;
 
 // Zero bytes from a source that cannot tell its length, as a pipe would be.
-class ZeroSource : public ByteSource {
+class ZeroSource : public pfh::ByteSource {
 public:
   explicit ZeroSource(std::uint64_t length) : remaining_(length) {}
   ssize_t readBlock(unsigned char* buffer, std::size_t size) override {
@@ -40,7 +40,7 @@ public:
 
 TEST(CreatePacsatFile, InputThatOutgrowsFileSizeIsRefusedDuringTheCopy) {
   ZeroSource zeros(0x100000000); // too long even without a header
-  ByteReader input(zeros);
+  pfh::Reader input(zeros);
   Forgetting output;
   MemoryInput answers({});
   ClosingStream prompts(std::fopen("/dev/null", "w"));

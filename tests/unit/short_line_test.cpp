@@ -6,7 +6,7 @@
 #include <random>
 
 #include "listing/list_header.h"
-#include "listing/short_line.h"
+#include "text/short_line.h"
 #include "support/listing_in_memory.h"
 #include "support/memory_stream.h"
 #include "support/run_vek.h"
@@ -64,8 +64,8 @@ TEST(ShortLine, PrintedLineMatchesTheListingFormats) {
   }
 }
 
-// Whole: every header that lies in the reader's buffer is read in one pass; ItemByItem: none
-// does, as the file is read a byte at a time.
+// Whole: the file comes in one read; ItemByItem: a byte a time, so that the reader gathers each
+// header over many reads.
 enum class Reading { Whole, ItemByItem };
 constexpr Reading BOTH_READINGS[] = {Reading::Whole, Reading::ItemByItem};
 
@@ -78,16 +78,16 @@ std::size_t blockSizeFor(Reading reading) {
 struct ReadLine {
   ReadLine(const Bytes& headerBytes, Reading reading)
       : bytes(headerBytes), input(bytes, std::nullopt, blockSizeFor(reading)) {
-    HeaderWalker walker(input.reader());
-    EXPECT_EQ(readShortLine(walker, line, room), HeaderStep::Whole);
-    headerReading = walker.reading();
+    pfh::Step step = input.reader().next();
+    EXPECT_EQ(step.kind, pfh::StepKind::Header);
+    line = shortLineOf(step.header);
+    passes = step.header.passes();
   }
 
   Bytes bytes;
   MemoryInput input;
   ShortLine line;
-  LineTextRoom room;
-  HeaderReading headerReading;
+  bool passes = false;
 };
 
 TEST(ShortLine, LaterItemsReplaceEarlierOnesButFillersOnlyFillEmptyFields) {
@@ -118,7 +118,7 @@ TEST(ShortLine, LaterItemsReplaceEarlierOnesButFillersOnlyFillEmptyFields) {
       ReadLine read(header(one.items), reading);
       EXPECT_EQ(read.line.titleText.view(), one.title);
       EXPECT_EQ(read.line.fromText.view(), one.from);
-      EXPECT_TRUE(read.headerReading.passes());
+      EXPECT_TRUE(read.passes);
     }
   }
 }
@@ -160,7 +160,7 @@ TEST(ShortLine, NumbersComeFromTheItemIntegers) {
 
 // What a listing run left: its outputs, and the hightime once the run ended.
 struct Listed {
-  HeaderStep result;
+  pfh::StepKind result;
   std::string out;
   std::string err;
   std::uint32_t hightime;
@@ -168,12 +168,11 @@ struct Listed {
 
 Listed listOne(const Bytes& bytes, std::uint32_t hightime = 0) {
   MemoryInput input(bytes);
-  HeaderWalker walker(input.reader());
   MemoryOutput out;
   MemoryOutput err;
   Listing listing({out.stream(), err.stream()}, false);
   listing.hightime = hightime;
-  HeaderStep result = listHeader(walker, "dir", listing);
+  pfh::StepKind result = listHeader(input.reader(), "dir", listing);
   listing.lines.flush();
   return {result, out.text(), err.text(), listing.hightime};
 }
@@ -197,7 +196,7 @@ TEST(ListHeader, FailingChecksumGivesAWarningInsteadOfTheLineAndStillRaisesTheHi
     std::snprintf(warning, sizeof warning, "Warning: dir: header checksum error (%04x)\n",
                   headerSum);
     Listed listed = listOne(header(items, checksum));
-    EXPECT_EQ(listed.result, HeaderStep::Whole);
+    EXPECT_EQ(listed.result, pfh::StepKind::Header);
     EXPECT_EQ(listed.out, "");
     EXPECT_EQ(listed.err, warning);
     EXPECT_EQ(listed.hightime, 0x28000000u);
@@ -205,11 +204,11 @@ TEST(ListHeader, FailingChecksumGivesAWarningInsteadOfTheLineAndStillRaisesTheHi
 }
 
 TEST(ListHeader, NoSignaturePrintsNothing) {
-  const std::pair<Bytes, HeaderStep> cases[] = {
-      {{}, HeaderStep::EndOfFile},
-      {{0xAA}, HeaderStep::EndOfFile},
-      {{0x41}, HeaderStep::NoSignature},
-      {{0xAA, 0x41}, HeaderStep::NoSignature},
+  const std::pair<Bytes, pfh::StepKind> cases[] = {
+      {{}, pfh::StepKind::EndOfFile},
+      {{0xAA}, pfh::StepKind::EndOfFile},
+      {{0x41}, pfh::StepKind::StrayBytes},
+      {{0xAA, 0x41}, pfh::StepKind::StrayBytes},
   };
   for (const auto& [bytes, step] : cases) {
     Listed listed = listOne(bytes);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "listing/short_line.h"
+#include "text/short_line.h"
 #include "report/visible_body_display.h"
 #include "support/header_builder.h"
 #include "support/memory_stream.h"

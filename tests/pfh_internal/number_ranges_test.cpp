@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "cleaning/number_ranges.h"
+#include "header/number_ranges.h"
 
 namespace {
 

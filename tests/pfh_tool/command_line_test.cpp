@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "pfh/run_pfh.h"
+#include "pfh_tool/run_pfh.h"
 
 namespace {
 

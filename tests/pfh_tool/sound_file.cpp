@@ -1,4 +1,4 @@
-#include "pfh/sound_file.h"
+#include "pfh_tool/sound_file.h"
 
 namespace {
 

@@ -69,9 +69,10 @@ TEST(BodySumKernel, MatchesThePortableTwinForAnyLengthAndStart) {
 
 namespace {
 
-// Item values of every length, at every start within a 16-byte line, followed by bytes that
-// must not count: the masked vector sum matches the portable one and a plain byte loop.
-TEST(ValueSumKernel, CountsOnlyTheValueBytes) {
+// Runs of every length up to the longest value, at every start within a 16-byte line, followed
+// by bytes that must not count: the masked vector sum of a header's bytes matches the portable
+// one and a plain byte loop.
+TEST(RunSumKernel, CountsOnlyTheRunsBytes) {
   std::mt19937 random(1415);
   Bytes pool(255 + 16 + 15);
   for (unsigned char& byte : pool) {
@@ -82,7 +83,7 @@ TEST(ValueSumKernel, CountsOnlyTheValueBytes) {
       auto from = pool.begin() + static_cast<std::ptrdiff_t>(start);
       Bytes value(from, from + static_cast<std::ptrdiff_t>(length));
       std::uint16_t expected = plainSum(value, 0);
-      EXPECT_EQ(valueSum(pool.data() + start, length), expected) << length << " at " << start;
+      EXPECT_EQ(runSum(pool.data() + start, length), expected) << length << " at " << start;
       EXPECT_EQ(valueSumScalar(pool.data() + start, length), expected) << length;
     }
   }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "pfh/run_pfh.h"
-#include "pfh/sound_file.h"
+#include "pfh_tool/run_pfh.h"
+#include "pfh_tool/sound_file.h"
 #include "support/fixtures.h"
 
 namespace {

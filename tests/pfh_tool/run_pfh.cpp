@@ -1,4 +1,4 @@
-#include "pfh/run_pfh.h"
+#include "pfh_tool/run_pfh.h"
 
 VekRun runPfh(const std::vector<std::string>& arguments, RunOptions options) {
   options.program = PFH_BINARY;
