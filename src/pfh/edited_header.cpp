@@ -37,9 +37,9 @@ void EditedHeader::set(std::uint16_t number, std::vector<unsigned char> value) {
                  items_.end());
     return;
   }
-  auto after = std::find_if(items_.rbegin(), items_.rend(),
-                            [number](const Entry& entry) { return entry.number < number; });
-  items_.insert(after.base(), {number, std::move(value)});
+  auto before = std::find_if(items_.begin(), items_.end(),
+                             [number](const Entry& entry) { return entry.number > number; });
+  items_.insert(before, {number, std::move(value)});
 }
 
 void EditedHeader::remove(std::uint16_t number) {

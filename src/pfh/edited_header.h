@@ -11,7 +11,7 @@ public:
   explicit EditedHeader(const pfh::HeaderView& header);
 
   // Gives item number the value: the first item of that number takes it and later ones go; a
-  // header without one gets it after the last item of a lower number.
+  // header without one gets it before the first item of a higher number, or at its end.
   void set(std::uint16_t number, std::vector<unsigned char> value);
   // Removes every item of that number.
   void remove(std::uint16_t number);
