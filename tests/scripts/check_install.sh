@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# `cmake --install` into a fresh prefix gives a working bin/vek, the manual page, the documents,
+# `cmake --install` into a fresh prefix gives a working bin/vek (on the installed libpfh), the manual page, the documents,
 # the sample files and the bash completion.
 # Usage: check_install.sh <cmake> <build folder> <built vek> <source folder> <version>
 set -euo pipefail
@@ -13,5 +13,8 @@ prefix=$scratch/prefix
 "$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" ||
   fail "cmake --install failed: $(cat "$scratch/install.log")"
 checkInstalledFiles "$prefix" "$sourceDir" "$version"
+# The installed vek finds the installed library, as it would in the system's own folders.
+LD_LIBRARY_PATH=$(dirname "$(find "$prefix" -name 'libpfh.so.*.*' | head -n 1)")
+export LD_LIBRARY_PATH
 checkVekRuns "$prefix/bin/vek" "$built" "$sourceDir/examples/hello.pfh" "$scratch"
 checkPfhRuns "$prefix/bin/pfh" "$sourceDir/examples/hello.pfh" "$scratch"
