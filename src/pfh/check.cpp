@@ -1,13 +1,10 @@
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "file_problems.h"
 #include "files/exit_status.h"
-#include "files/input_file.h"
 #include "header_file.h"
 #include "json_output.h"
 #include "pfh/items.h"
@@ -136,18 +133,12 @@ void printLines(const char* name, const std::array<Check, 6>& checks, bool verbo
 }
 
 int checkFile(const char* name, const Request& request, Console console) {
-  InputFile input = openInput(name);
-  if (!input) {
-    reportUnreadable(name, errno, request.json, console);
-    return STATUS_CANNOT_OPEN_INPUT;
+  int status = STATUS_OK;
+  std::optional<HeaderFile> file = readNamedHeaderFile(name, request.json, console, status);
+  if (!file) {
+    return status;
   }
-  pfh::Reader reader(input);
-  HeaderFile file = readHeaderFile(reader);
-  if (file.error != 0) {
-    reportUnreadable(name, file.error, request.json, console);
-    return STATUS_READ_FAILED;
-  }
-  std::array<Check, 6> checks = checksOf(file);
+  std::array<Check, 6> checks = checksOf(*file);
   bool passes = std::all_of(checks.begin(), checks.end(),
                             [](const Check& check) { return check.problem.empty(); });
   if (request.json) {

@@ -3,17 +3,9 @@
 #include <algorithm>
 
 #include "pfh/catalogue.h"
+#include "value_text.h"
 
 namespace {
-
-std::vector<unsigned char> lowByteFirst(std::uint32_t number, std::size_t width) {
-  std::vector<unsigned char> bytes(width);
-  for (unsigned char& byte : bytes) {
-    byte = static_cast<unsigned char>(number & 0xFF);
-    number >>= 8;
-  }
-  return bytes;
-}
 
 constexpr std::size_t SIGNATURE_LENGTH = 2;
 constexpr std::size_t ITEM_HEAD_LENGTH = 3; // number, low byte first, and length

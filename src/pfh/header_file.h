@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "files/console.h"
 #include "pfh/reader.h"
 
 // The header at the start of a file and the body after it, read to the end: what show and check
@@ -23,3 +25,8 @@ struct HeaderFile {
 
 // Reads the first header from reader, then the rest of the input as its body.
 HeaderFile readHeaderFile(pfh::Reader& reader);
+
+// Opens name and reads it as readHeaderFile does. None when it cannot be opened or read, after
+// its message (and, with json, its object); status then tells which.
+std::optional<HeaderFile> readNamedHeaderFile(const char* name, bool json, Console console,
+                                              int& status);

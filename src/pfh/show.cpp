@@ -1,10 +1,8 @@
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 
 #include "file_problems.h"
 #include "files/exit_status.h"
-#include "files/input_file.h"
 #include "files/messages.h"
 #include "header_file.h"
 #include "json_output.h"
@@ -51,17 +49,12 @@ void printJson(const HeaderFile& file, const pfh::HeaderView& header, const char
 }
 
 int showFile(const char* name, const Request& request, Console console) {
-  InputFile input = openInput(name);
-  if (!input) {
-    reportUnreadable(name, errno, request.json, console);
-    return STATUS_CANNOT_OPEN_INPUT;
+  int status = STATUS_OK;
+  std::optional<HeaderFile> read = readNamedHeaderFile(name, request.json, console, status);
+  if (!read) {
+    return status;
   }
-  pfh::Reader reader(input);
-  HeaderFile file = readHeaderFile(reader);
-  if (file.error != 0) {
-    reportUnreadable(name, file.error, request.json, console);
-    return STATUS_READ_FAILED;
-  }
+  const HeaderFile& file = *read;
   if (!file.hasHeader()) {
     reportNoHeaderIn(name, request.json, console);
     return STATUS_BAD_HEADER;

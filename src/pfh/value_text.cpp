@@ -10,15 +10,6 @@ namespace {
 
 constexpr std::size_t LONGEST_VALUE = 255; // what an item's length byte can say
 
-std::vector<unsigned char> lowByteFirst(std::uint64_t number, std::size_t width) {
-  std::vector<unsigned char> bytes(width);
-  for (unsigned char& byte : bytes) {
-    byte = static_cast<unsigned char>(number & 0xFF);
-    number >>= 8;
-  }
-  return bytes;
-}
-
 std::string quoted(std::string_view text) {
   std::string result(1, '\'');
   result.append(text);
@@ -89,6 +80,15 @@ ValueReading readTextValue(std::string_view text, std::size_t longest) {
 }
 
 } // namespace
+
+std::vector<unsigned char> lowByteFirst(std::uint64_t number, std::size_t width) {
+  std::vector<unsigned char> bytes(width);
+  for (unsigned char& byte : bytes) {
+    byte = static_cast<unsigned char>(number & 0xFF);
+    number >>= 8;
+  }
+  return bytes;
+}
 
 std::optional<std::uint64_t> readNumber(std::string_view text, std::uint64_t most) {
   int base = 10;

@@ -31,5 +31,8 @@ struct ValueReading {
 
 ValueReading readValue(std::string_view text, ValueRule rule);
 
+// The low width bytes of number, low byte first, as a header stores an integer.
+std::vector<unsigned char> lowByteFirst(std::uint64_t number, std::size_t width);
+
 // A number in decimal, or in hexadecimal after 0x, that is at most most; none otherwise.
 std::optional<std::uint64_t> readNumber(std::string_view text, std::uint64_t most);

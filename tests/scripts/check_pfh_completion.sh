@@ -12,19 +12,7 @@ trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 touch hello.pfh hello.txt ./-y
 
-# completes <expected, blank-separated> <words of the command line, the last one being completed>
-completes() {
-  local expected=$1
-  shift
-  COMP_WORDS=("$@")
-  COMP_CWORD=$(($# - 1))
-  COMPREPLY=()
-  _pfh || true
-  local offered
-  offered=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' ')
-  [[ ${offered% } == "$expected" ]] ||
-    fail "completing '$*' offers '${offered% }', not '$expected'"
-}
+completion=_pfh
 
 completes '--help --version check create dir edit list show' pfh ''
 completes 'check create' pfh c

@@ -20,6 +20,21 @@ fail() {
   exit 1
 }
 
+# completes <expected, blank-separated> <words of the command line, the last one being
+# completed>: the bash completion function named by $completion offers exactly those words.
+completes() {
+  local expected=$1
+  shift
+  COMP_WORDS=("$@")
+  COMP_CWORD=$(($# - 1))
+  COMPREPLY=()
+  "${completion:?the completion function to try}" || true
+  local offered
+  offered=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' ')
+  [[ ${offered% } == "$expected" ]] ||
+    fail "completing '$*' offers '${offered% }', not '$expected'"
+}
+
 # Runs vek with the arguments; leaves its standard output, standard error and exit status in
 # $work/out, $work/err and $status.
 runCapturing() {
