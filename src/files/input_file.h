@@ -9,9 +9,9 @@
 // since their close can fail.
 class InputFile : public pfh::DescriptorSource {
 public:
-  InputFile() : pfh::DescriptorSource(-1) {}
-  explicit InputFile(int descriptor) : pfh::DescriptorSource(descriptor) {}
-  InputFile(InputFile&& other) noexcept : pfh::DescriptorSource(std::exchange(other.descriptor_, -1)) {}
+  InputFile() : DescriptorSource(-1) {}
+  explicit InputFile(int descriptor) : DescriptorSource(descriptor) {}
+  InputFile(InputFile&& other) noexcept : DescriptorSource(std::exchange(other.descriptor_, -1)) {}
   InputFile& operator=(InputFile&&) = delete;
   ~InputFile() override { close(); }
 

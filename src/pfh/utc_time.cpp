@@ -67,8 +67,8 @@ std::optional<std::uint32_t> secondsOfIsoUtc(std::string_view text) {
       *day < 1 || *day > daysInMonth(*year, *month) || *hour > 23 || *minute > 59 || *second > 59) {
     return std::nullopt;
   }
-  std::int64_t total = daysFromCivil(*year, *month, *day) * 86400 + *hour * 3600 + *minute * 60 +
-                       std::int64_t{*second};
+  std::int64_t total = daysFromCivil(*year, *month, *day) * 86400 + std::int64_t{*hour} * 3600 +
+                       std::int64_t{*minute} * 60 + std::int64_t{*second};
   if (total < 0 || total > 0xFFFFFFFF) {
     return std::nullopt;
   }

@@ -6,10 +6,10 @@
 #include <random>
 
 #include "listing/list_header.h"
-#include "text/short_line.h"
 #include "support/listing_in_memory.h"
 #include "support/memory_stream.h"
 #include "support/run_vek.h"
+#include "text/short_line.h"
 #include "text/time_text.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "text/short_line.h"
 #include "report/visible_body_display.h"
 #include "support/header_builder.h"
 #include "support/memory_stream.h"
+#include "text/short_line.h"
 #include "text/visible_text.h"
 
 namespace {
