@@ -1,42 +1,38 @@
 // The directory cleaning (-c) on any bytes: a refusal with its message, or new contents that are
 // the cleaning of the file and list without a warning.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
 #include <vector>
 
 #include "files/exit_status.h"
-#include "header/header_walker.h"
-#include "header/item_catalogue.h"
+#include "pfh/header.h"
+#include "pfh/reader.h"
 #include "require.h"
 #include "support/cleaning_in_memory.h"
 #include "support/listing_in_memory.h"
+#include "support/memory_source.h"
 
 namespace {
 
-// How each header ended, its File-number, its sums and where the reader stood, header after
-// header, taken in whole steps or item by item.
-std::vector<std::uint64_t> walkOf(std::span<const std::uint8_t> data, bool whole) {
-  std::vector<unsigned char> bytes(data.begin(), data.end());
-  ByteReader input{std::span<unsigned char>(bytes)};
-  HeaderWalker walker(input);
+// How each header ended, its File-number, its sums and where the next one starts, header after
+// header: parsed in place, or read by a reader whose reads hand out at most blockSize bytes.
+std::vector<std::uint64_t> walkOf(std::span<const std::uint8_t> data, std::size_t blockSize) {
+  MemorySource source(data, std::nullopt, EIO, blockSize);
+  pfh::Reader reader(source);
   std::vector<std::uint64_t> seen;
-  for (HeaderStep end = HeaderStep::Whole; end == HeaderStep::Whole;) {
-    std::uint32_t fileNumber = 0;
-    if (whole) {
-      end = walker.wholeHeader(ID_FILE_NUMBER, fileNumber);
-    } else {
-      for (end = walker.next(); end == HeaderStep::Item; end = walker.next()) {
-        if (walker.item().number == ID_FILE_NUMBER) {
-          fileNumber = walker.item().integer;
-        }
-      }
-    }
-    const HeaderReading& reading = walker.reading();
-    seen.insert(seen.end(),
-                {static_cast<std::uint64_t>(end), fileNumber, reading.headerSum,
-                 reading.expectedHeaderSum, reading.sawHeaderChecksum,
-                 reading.expectedBodySum.value, reading.expectedBodySum.seen, input.position()});
+  std::size_t start = 0;
+  for (pfh::StepKind end = pfh::StepKind::Header; end == pfh::StepKind::Header;) {
+    pfh::Step step = blockSize == 0 ? pfh::parseHeader(data.subspan(start)) : reader.next();
+    end = step.kind;
+    start += step.header.length();
+    const pfh::HeaderView& header = step.header;
+    seen.insert(seen.end(), {static_cast<std::uint64_t>(end), header.fileNumber().value_or(0),
+                             header.fileNumber().has_value(), header.computedSum(),
+                             header.expectedSum().value_or(0), header.expectedSum().has_value(),
+                             header.bodyChecksum().value_or(0), header.bodyChecksum().has_value(),
+                             header.length()});
   }
   return seen;
 }
@@ -45,8 +41,10 @@ std::vector<std::uint64_t> walkOf(std::span<const std::uint8_t> data, bool whole
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::span<const unsigned char> directory(data, size);
-  require(walkOf(directory, true) == walkOf(directory, false),
-          "a whole-header step differs from the item-by-item walk");
+  std::vector<std::uint64_t> parsed = walkOf(directory, 0);
+  for (std::size_t blockSize : {1, 2, 3, 17, 4096}) {
+    require(walkOf(directory, blockSize) == parsed, "the reader differs from the parse in place");
+  }
   InMemoryRun run = cleanInMemory(directory);
   require(!unexpectedLine(run.err, cleaningMessages()), "an undocumented message");
   std::optional<std::string> problem = cleaningProblem(directory, run);

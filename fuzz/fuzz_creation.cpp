@@ -9,8 +9,8 @@
 
 #include "creation/create_file.h"
 #include "files/exit_status.h"
-#include "header/header_walker.h"
-#include "header/item_catalogue.h"
+#include "pfh/catalogue.h"
+#include "pfh/header.h"
 #include "require.h"
 #include "support/listing_in_memory.h"
 #include "support/memory_stream.h"
@@ -56,24 +56,20 @@ struct ReadHeader {
   bool passes = false;
 };
 
-// The created header, read with the header walker; numbers must come in ascending order.
+// The created header, parsed in place; numbers must come in ascending order.
 ReadHeader readCreatedHeader(const std::string& file) {
-  MemoryInput input(asBytes(file));
-  HeaderWalker walker(input.reader());
+  pfh::Step step = pfh::parseHeader(asBytes(file));
+  require(step.kind != pfh::StepKind::EndOfFile && step.kind != pfh::StepKind::StrayBytes,
+          "no signature");
+  require(step.kind == pfh::StepKind::Header, "a header without its end");
   ReadHeader header;
-  header.length = 2;
-  HeaderStep step;
-  while ((step = walker.next()) == HeaderStep::Item) {
-    const HeaderItem& item = walker.item();
+  for (pfh::Item item : step.header) {
     require(header.items.empty() || header.items.rbegin()->first < item.number,
             "items out of order");
-    header.items[item.number] = {item.integer, std::string(item.text())};
-    header.length += 3 + item.length;
+    header.items[item.number] = {item.integer(), std::string(item.text())};
   }
-  require(step != HeaderStep::EndOfFile && step != HeaderStep::NoSignature, "no signature");
-  require(step == HeaderStep::Whole, "a header without its end");
-  header.length += 3;
-  header.passes = walker.reading().passes();
+  header.length = step.header.length();
+  header.passes = step.header.passes();
   return header;
 }
 
@@ -85,12 +81,12 @@ std::uint32_t integerOf(const ReadHeader& header, std::uint16_t number) {
 
 // The prompts a header with these File-type and Compression-type values was made with.
 std::string promptsFor(const ReadHeader& header) {
-  bool describeFile = integerOf(header, ID_FILE_TYPE) == 255;
-  bool describeCompression = integerOf(header, ID_COMPRESSION_TYPE) == 255;
+  bool describeFile = integerOf(header, pfh::ID_FILE_TYPE) == 255;
+  bool describeCompression = integerOf(header, pfh::ID_COMPRESSION_TYPE) == 255;
   std::string prompts;
-  for (const ItemDef& row : knownItemDefs()) {
-    if ((row.flags & FLAG_ASK) != 0 || (row.id == ID_FILE_DESCRIPTION && describeFile) ||
-        (row.id == ID_COMPRESSION_DESCRIPTION && describeCompression)) {
+  for (const pfh::ItemDef& row : pfh::knownItems()) {
+    if (row.asked || (row.number == pfh::ID_FILE_DESCRIPTION && describeFile) ||
+        (row.number == pfh::ID_COMPRESSION_DESCRIPTION && describeCompression)) {
       prompts += std::string(row.name) + ": ";
     }
   }
@@ -130,11 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadHeader header = readCreatedHeader(created.file);
   require(header.passes, "the new header fails its checksum");
   require(created.out == promptsFor(header), "prompts unlike the descriptions written");
-  require(integerOf(header, ID_FILE_SIZE) == created.file.size(), "a wrong File-size");
-  require(integerOf(header, ID_BODY_OFFSET) == header.length, "a wrong Body-offset");
-  require(integerOf(header, ID_BODY_CHECKSUM) == sumOf(body), "a wrong Body-checksum");
-  require(integerOf(header, ID_CREATE_TIME) == createTime, "a wrong Create-time");
-  require(header.items[ID_USER_FILENAME].text == inputName.substr(0, 255), "a wrong User-Filename");
+  require(integerOf(header, pfh::ID_FILE_SIZE) == created.file.size(), "a wrong File-size");
+  require(integerOf(header, pfh::ID_BODY_OFFSET) == header.length, "a wrong Body-offset");
+  require(integerOf(header, pfh::ID_BODY_CHECKSUM) == sumOf(body), "a wrong Body-checksum");
+  require(integerOf(header, pfh::ID_CREATE_TIME) == createTime, "a wrong Create-time");
+  require(header.items[pfh::ID_USER_FILENAME].text == inputName.substr(0, 255), "a wrong User-Filename");
   require(sameBytes(std::string_view(created.file).substr(header.length), body),
           "the body is not the input");
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "files/exit_status.h"
-#include "header/value_sum.h"
 #include "report/line_end_folding.h"
 #include "require.h"
 #include "support/folding_paths.h"
@@ -46,8 +45,7 @@ std::string foldedBy(const FoldingPath& path, std::span<const unsigned char> byt
   return shown;
 }
 
-// The fast kernels against their portable twins on the same bytes: every line-end path, and the
-// value sum over every window of up to 255 bytes that leaves the 15 bytes it may read past it.
+// The fast kernels against their portable twins on the same bytes: every line-end path.
 void requireKernelsMatchTwins(std::span<const unsigned char> bytes, std::size_t blockSize) {
   bool strip = blockSize % 2 == 0;
   std::vector<FoldingPath> paths = foldingPaths();
@@ -57,11 +55,6 @@ void requireKernelsMatchTwins(std::span<const unsigned char> bytes, std::size_t 
     std::uint16_t sum = 0;
     require(foldedBy(path, bytes, blockSize, strip, sum) == byPortable && sum == portableSum,
             "a fast line-end folding differs from its twin");
-  }
-  for (std::size_t start = 0; start + 15 < bytes.size(); start += 7) {
-    std::size_t length = std::min<std::size_t>(255, bytes.size() - start - 15);
-    require(valueSum(bytes.data() + start, length) == valueSumScalar(bytes.data() + start, length),
-            "the fast value sum differs from its twin");
   }
 }
 

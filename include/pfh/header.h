@@ -25,7 +25,22 @@ struct Item {
 
   std::uint8_t length() const { return static_cast<std::uint8_t>(value.size()); }
   // The value of up to 4 bytes as an unsigned number, low byte first; 0 for a longer value.
-  PFH_API std::uint32_t integer() const;
+  std::uint32_t integer() const {
+    const unsigned char* bytes = value.data();
+    switch (value.size()) {
+    case 4:
+      return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
+             (static_cast<std::uint32_t>(bytes[3]) << 24);
+    case 3:
+      return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16);
+    case 2:
+      return bytes[0] | (bytes[1] << 8);
+    case 1:
+      return bytes[0];
+    default:
+      return 0;
+    }
+  }
   // The value read as text: its bytes up to the first zero byte.
   std::string_view text() const {
     const void* zero = value.empty() ? nullptr : std::memchr(value.data(), 0, value.size());

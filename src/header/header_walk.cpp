@@ -7,6 +7,18 @@ namespace pfh {
 
 namespace {
 constexpr std::size_t OPENING = 3; // number low byte, number high byte, length
+constexpr std::size_t ITEM_AND_OPENING = OPENING + 255 + OPENING;
+
+// Whether the item at offset at is there whole: its opening, and its value unless it is the
+// terminator.
+bool isWholeAt(std::span<const unsigned char> bytes, std::size_t at) {
+  if (bytes.size() - at < OPENING) {
+    return false;
+  }
+  const unsigned char* opening = bytes.data() + at;
+  bool terminator = (opening[0] | opening[1] | opening[2]) == 0;
+  return terminator || bytes.size() - at - OPENING >= opening[2];
+}
 } // namespace
 
 WalkEnd HeaderWalk::walk(std::span<const unsigned char> bytes) {
@@ -27,34 +39,45 @@ WalkEnd HeaderWalk::walk(std::span<const unsigned char> bytes) {
     }
     itemAt_ = 2;
   }
+  // The state is kept in locals while the items are stepped over: the header's bytes, read as
+  // characters, could alias the members, which would then be stored and loaded again per item.
+  // Far from the end of the bytes an item and the opening after it are there whatever its
+  // length, so only the items near the end are tested for room.
+  std::size_t nearEnd = size > ITEM_AND_OPENING ? size - ITEM_AND_OPENING : 0;
+  std::size_t at = itemAt_;
+  WalkEnd end = WalkEnd::NeedsMore;
   for (;;) {
-    if (size - itemAt_ < OPENING) {
-      return WalkEnd::NeedsMore;
+    if (at >= nearEnd && !isWholeAt(bytes, at)) {
+      break;
     }
-    Item item = *ItemIterator(header + itemAt_);
+    Item item = *ItemIterator(header + at);
     if (item.number == 0 && item.value.empty()) {
       whole_ = true;
-      return WalkEnd::Whole;
-    }
-    if (size - itemAt_ - OPENING < item.value.size()) {
-      return WalkEnd::NeedsMore;
+      end = WalkEnd::Whole;
+      break;
     }
     // One test for the two checksum items, numbered one after the other, keeps the usual item
     // to a single branch here.
     static_assert(ID_HEADER_CHECKSUM == ID_BODY_CHECKSUM + 1);
     if (static_cast<unsigned>(item.number - ID_BODY_CHECKSUM) <= 1) {
-      auto value = static_cast<std::uint16_t>(item.integer());
-      if (item.number == ID_HEADER_CHECKSUM) {
-        expectedSum_ = value;
-        unsummed_ = static_cast<std::uint16_t>(
-            unsummed_ + valueSumScalar(item.value.data(), item.value.size()));
-      } else {
-        bodyChecksum_ = value;
-      }
+      takeChecksumItem(item);
     } else if (item.number == ID_FILE_NUMBER) {
       fileNumber_ = item.integer();
     }
-    itemAt_ += OPENING + item.value.size();
+    at += OPENING + item.value.size();
+  }
+  itemAt_ = at;
+  return end;
+}
+
+void HeaderWalk::takeChecksumItem(const Item& item) {
+  auto value = static_cast<std::uint16_t>(item.integer());
+  if (item.number == ID_HEADER_CHECKSUM) {
+    expectedSum_ = value;
+    unsummed_ = static_cast<std::uint16_t>(unsummed_ +
+                                           valueSumScalar(item.value.data(), item.value.size()));
+  } else {
+    bodyChecksum_ = value;
   }
 }
 
@@ -73,23 +96,6 @@ HeaderView HeaderWalk::view(std::span<const unsigned char> bytes) const {
   view.bodyChecksum_ = bodyChecksum_;
   view.fileNumber_ = fileNumber_;
   return view;
-}
-
-std::uint32_t Item::integer() const {
-  const unsigned char* bytes = value.data();
-  switch (value.size()) {
-  case 4:
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
-           (static_cast<std::uint32_t>(bytes[3]) << 24);
-  case 3:
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16);
-  case 2:
-    return bytes[0] | (bytes[1] << 8);
-  case 1:
-    return bytes[0];
-  default:
-    return 0;
-  }
 }
 
 Step parseHeader(std::span<const unsigned char> bytes) {

@@ -35,6 +35,9 @@ public:
   std::size_t length() const { return itemAt_ + 3; }
 
 private:
+  // Notes the value of a Header-checksum or Body-checksum item.
+  void takeChecksumItem(const Item& item);
+
   std::size_t itemAt_ = 0; // the next item's opening, or the terminator's; 0 before the signature
   std::uint16_t unsummed_ = 0; // the Header-checksum values, which the sum leaves out
   std::optional<std::uint16_t> expectedSum_;

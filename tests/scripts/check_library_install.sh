@@ -42,9 +42,13 @@ $out"
 }
 
 cp -r "$sourceDir/examples/list-titles" "$scratch/client"
-"$cmake" -S "$scratch/client" -B "$scratch/client/build" -DCMAKE_PREFIX_PATH="$prefix" \
-  >"$scratch/client.log" 2>&1 && "$cmake" --build "$scratch/client/build" >>"$scratch/client.log" 2>&1 ||
+# A cross build names its toolchain, whose search stays within the target's root: pfh_DIR
+# points past it.
+if ! "$cmake" -S "$scratch/client" -B "$scratch/client/build" -DCMAKE_PREFIX_PATH="$prefix" \
+  ${VEK_TOOLCHAIN:+-DCMAKE_TOOLCHAIN_FILE="$VEK_TOOLCHAIN" -Dpfh_DIR="$libdir/cmake/pfh"} \
+  >"$scratch/client.log" 2>&1 || ! "$cmake" --build "$scratch/client/build" >>"$scratch/client.log" 2>&1; then
   fail "the client does not build with find_package(pfh): $(cat "$scratch/client.log")"
+fi
 checkClient "$scratch/client/build/list-titles" "find_package(pfh)"
 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
