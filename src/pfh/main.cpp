@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <span>
 #include <unistd.h>
 
@@ -20,7 +21,16 @@ int main(int argc, char** argv) {
   }
   CommandLine line =
       readCommandLine(std::span<char*>(argv, static_cast<std::size_t>(argc)), stdout, stderr);
-  int status = line.request ? runRequest(*line.request, console) : line.status;
+  int status = line.status;
+  try {
+    if (line.request) {
+      status = runRequest(*line.request, console);
+    }
+  } catch (const std::bad_alloc&) {
+    // Caught here, the files of the run have been put back or removed on the way out.
+    std::fputs("pfh: out of memory\n", stderr);
+    status = STATUS_OUT_OF_MEMORY;
+  }
   // Output that never arrived must not pass for success.
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     std::fprintf(stderr, "pfh: standard output: %s\n", std::strerror(errno));
