@@ -130,7 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(integerOf(header, pfh::ID_BODY_OFFSET) == header.length, "a wrong Body-offset");
   require(integerOf(header, pfh::ID_BODY_CHECKSUM) == sumOf(body), "a wrong Body-checksum");
   require(integerOf(header, pfh::ID_CREATE_TIME) == createTime, "a wrong Create-time");
-  require(header.items[pfh::ID_USER_FILENAME].text == inputName.substr(0, 255), "a wrong User-Filename");
+  require(header.items[pfh::ID_USER_FILENAME].text == inputName.substr(0, 255),
+          "a wrong User-Filename");
   require(sameBytes(std::string_view(created.file).substr(header.length), body),
           "the body is not the input");
 

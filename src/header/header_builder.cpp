@@ -98,7 +98,9 @@ HeaderBuilder::~HeaderBuilder() = default;
 HeaderBuilder::HeaderBuilder(const HeaderBuilder& other)
     : values_(std::make_unique<Values>(*other.values_)) {}
 HeaderBuilder& HeaderBuilder::operator=(const HeaderBuilder& other) {
-  *values_ = *other.values_;
+  if (this != &other) {
+    *values_ = *other.values_;
+  }
   return *this;
 }
 HeaderBuilder::HeaderBuilder(HeaderBuilder&&) noexcept = default;

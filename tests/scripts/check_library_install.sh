@@ -44,7 +44,10 @@ $out"
 cp -r "$sourceDir/examples/list-titles" "$scratch/client"
 # A cross build names its toolchain, whose search stays within the target's root: pfh_DIR
 # points past it.
+# A sanitized library wants its client sanitized too: VEK_CLIENT_FLAGS says how.
+read -ra clientFlags <<<"${VEK_CLIENT_FLAGS:-}"
 if ! "$cmake" -S "$scratch/client" -B "$scratch/client/build" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_CXX_FLAGS="${clientFlags[*]}" \
   ${VEK_TOOLCHAIN:+-DCMAKE_TOOLCHAIN_FILE="$VEK_TOOLCHAIN" -Dpfh_DIR="$libdir/cmake/pfh"} \
   >"$scratch/client.log" 2>&1 || ! "$cmake" --build "$scratch/client/build" >>"$scratch/client.log" 2>&1; then
   fail "the client does not build with find_package(pfh): $(cat "$scratch/client.log")"
@@ -53,7 +56,7 @@ checkClient "$scratch/client/build/list-titles" "find_package(pfh)"
 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 # shellcheck disable=SC2046 # the flags are words of their own
-"${CXX:-c++}" -o "$scratch/list-titles" "$scratch/client/list_titles.cpp" \
+"${CXX:-c++}" "${clientFlags[@]}" -o "$scratch/list-titles" "$scratch/client/list_titles.cpp" \
   $(pkg-config --cflags --libs pfh) 2>"$scratch/pkg-config.log" ||
   fail "the client does not build with pkg-config: $(cat "$scratch/pkg-config.log")"
 checkClient "$scratch/list-titles" "pkg-config"
