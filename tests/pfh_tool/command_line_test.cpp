@@ -78,4 +78,19 @@ TEST(PfhCommandLine, HelpAndVersionGoToStandardOutput) {
   }
 }
 
+TEST(PfhCommandLine, OptionsMayFollowTheNamesAndDoubleDashEndsThem) {
+  TempDir folder;
+  folder.write("-f", header({textItem(34, "T")}));
+  folder.write("g", header({textItem(34, "U")}));
+  VekRun run = runPfh({"check", "g", "--verbose", "--", "-f"}, {.workingDirectory = folder.path()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.out.starts_with("g: signature passed\n")) << run.out;
+  EXPECT_NE(run.out.find("\n-f: signature passed\n"), std::string::npos) << run.out;
+
+  // Without --json, several files are told apart by a line with each name.
+  VekRun text = runPfh({"show", "g", "--", "-f"}, {.workingDirectory = folder.path()});
+  EXPECT_TRUE(text.out.starts_with("==> g <==\nTitle: U\n")) << text.out;
+  EXPECT_NE(text.out.find("\n\n==> -f <==\nTitle: T\n"), std::string::npos) << text.out;
+}
+
 } // namespace
