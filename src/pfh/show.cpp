@@ -62,9 +62,10 @@ int showFile(const char* name, const Request& request, Console console) {
   pfh::HeaderView header = file.view();
   if (request.json) {
     printJson(file, header, name, console);
-    return STATUS_OK;
+  } else {
+    printReport(file, header, console);
   }
-  printReport(file, header, console);
+  // The warnings follow the lines they concern, as vek's do.
   std::fflush(console.out);
   if (!header.passes()) {
     warnHeaderChecksum(console.err, name, header.computedSum());
