@@ -30,14 +30,15 @@ struct Created {
 Created create(std::span<const unsigned char> answers, std::span<const unsigned char> body,
                const std::string& inputName, std::uint32_t createTime) {
   MemoryInput answerStream(answers);
+  AnswerSource answerLines(answerStream.reader());
   MemoryInput bodyStream(body);
   MemoryOutput out;
   MemoryOutput err;
   MemoryOutput output;
   Created created;
   created.status = createPacsatFile(
-      {answerStream.reader(), bodyStream.reader(), output, inputName.c_str(), MEMORY_OUTPUT_NAME},
-      createTime, {out.stream(), err.stream()});
+      {answerLines, bodyStream.reader(), output, inputName.c_str(), MEMORY_OUTPUT_NAME}, createTime,
+      {out.stream(), err.stream()});
   created.out = out.text();
   created.err = err.text();
   created.file = output.text();

@@ -1,5 +1,6 @@
-// Item texts and bodies shown for a terminal: no control but TAB and LF gets through, and a body
-// shows alike however its blocks fall. The first byte is the block size, the rest the bytes.
+// Item texts and bodies shown for a terminal: no control gets through (but TAB and LF in a body;
+// in an item text no bidirectional control either), and a body shows alike however its blocks
+// fall. The first byte is the block size, the rest the bytes.
 #include <cstdint>
 #include <string>
 
@@ -39,13 +40,20 @@ Decoded decodeAt(const std::string& text, std::size_t at) {
   return {codePoint, length};
 }
 
-bool holdsNoControl(const std::string& shown) {
+bool isBidiControl(std::uint32_t codePoint) {
+  return (codePoint >= 0x202A && codePoint <= 0x202E) ||
+         (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
+// itemText: TAB, LF and the bidirectional controls count as controls too.
+bool holdsNoControl(const std::string& shown, bool itemText) {
   for (std::size_t at = 0; at < shown.size();) {
     unsigned char first = static_cast<unsigned char>(shown[at]);
     Decoded decoded = decodeAt(shown, at);
     std::uint32_t codePoint = decoded.length > 0 ? decoded.codePoint : first;
-    if ((codePoint < 0x20 && codePoint != '\t' && codePoint != '\n') ||
-        (codePoint >= 0x7F && codePoint < 0xA0)) {
+    bool lineControl = codePoint == '\t' || codePoint == '\n';
+    if ((codePoint < 0x20 && (itemText || !lineControl)) ||
+        (codePoint >= 0x7F && codePoint < 0xA0) || (itemText && isBidiControl(codePoint))) {
       return false;
     }
     at += decoded.length > 0 ? decoded.length : 1;
@@ -73,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::span<const unsigned char> bytes(data + 1, size - 1);
   std::string text(bytes.begin(), bytes.end());
 
-  require(holdsNoControl(visibleText(text)), "a control in a shown text");
+  require(holdsNoControl(visibleText(text), true), "a control in a shown text");
   std::string whole = shownBody(bytes, bytes.size() + 1);
-  require(holdsNoControl(whole), "a control in a shown body");
+  require(holdsNoControl(whole, false), "a control in a shown body");
   require(shownBody(bytes, blockSize) == whole, "a body shows differently split into blocks");
   return 0;
 }

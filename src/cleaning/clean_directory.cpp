@@ -61,10 +61,7 @@ int rewrite(const char* name, pfh::DirectoryCleaning& cleaning, const struct sta
       err, [&] { return replacement.isUnchanged(read) ? STATUS_OK : changedMeanwhile(err, name); });
 }
 
-} // namespace
-
-int cleanDirectory(const char* directoryName) {
-  Console console;
+int clean(const char* directoryName, Console console) {
   // Only a regular file can be replaced; the open of a FIFO must not wait for a writer first.
   InputFile inputFile = openInputReporting(directoryName, console.err, InputWait::NotAtAll);
   if (!inputFile) {
@@ -98,4 +95,17 @@ int cleanDirectory(const char* directoryName) {
     return replacement.isUnchanged(read) ? STATUS_OK : changedMeanwhile(console.err, directoryName);
   }
   return rewrite(directoryName, *collection.cleaning, read, replacement, console.err);
+}
+
+} // namespace
+
+int cleanDirectory(const char* directoryName) {
+  Console console;
+  // Wherever memory runs out, the cleaning says so in its own words.
+  try {
+    return clean(directoryName, console);
+  } catch (const std::bad_alloc&) {
+    reportOutOfMemory(console.err);
+    return STATUS_OUT_OF_MEMORY;
+  }
 }

@@ -1,27 +1,60 @@
 #include "cleaning/collect_directory.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "files/block_output.h"
 #include "files/exit_status.h"
 #include "files/messages.h"
+#include "pfh/header.h"
 
 namespace {
 
 constexpr std::size_t FIRST_ROOM = std::size_t{64} * 1024; // for a source that cannot tell its size
 
-// Reads the source to its end into file: one read of the whole when expectedSize is right, the
-// buffer doubled only when the source holds more. The room past expectedSize is where the read
-// that meets the end of the file goes. Returns 0 or the errno of a failed read.
-int readWhole(pfh::ByteSource& source, std::size_t expectedSize, FileMemory& file,
-              std::size_t& fileSize) {
-  std::size_t room = std::max(expectedSize + 1, expectedSize == 0 ? FIRST_ROOM : 1);
+// The first bytes of a file, read before the whole of it, so that a file that is no directory
+// file is refused at once and without taking memory for it. A page of them, so that the rest is
+// still read to a page's start, which the kernel fills fastest.
+struct FileStart {
+  std::array<unsigned char, 4096> bytes;
+  std::size_t length = 0; // less than a page only for a shorter file
+
+  // Empty, a lone 0xAA, or a header's start: what a directory file may begin with.
+  bool mayBeDirectory() const {
+    return pfh::parseHeader({bytes.data(), length}).kind != pfh::StepKind::StrayBytes;
+  }
+};
+
+// Returns 0 or the errno of a failed read.
+int readStart(pfh::ByteSource& source, FileStart& start) {
+  while (start.length < start.bytes.size()) {
+    ssize_t count =
+        source.readBlock(start.bytes.data() + start.length, start.bytes.size() - start.length);
+    if (count < 0) {
+      return errno != 0 ? errno : EIO; // a failure must never pass for the end of the file
+    }
+    if (count == 0) {
+      break;
+    }
+    start.length += static_cast<std::size_t>(count);
+  }
+  return 0;
+}
+
+// Reads the rest of the source after start into file: one read of the whole when expectedSize
+// is right, the buffer doubled only when the source holds more. The room past expectedSize is
+// where the read that meets the end of the file goes. Returns 0 or the errno of a failed read.
+int readWhole(pfh::ByteSource& source, const FileStart& start, std::size_t expectedSize,
+              FileMemory& file, std::size_t& fileSize) {
+  // A file that has grown since its size was taken may hold more than expectedSize already.
+  std::size_t room =
+      std::max({expectedSize + 1, start.length + 1, expectedSize == 0 ? FIRST_ROOM : 1});
   file = takeFileMemory(room);
-  std::size_t filled = 0;
+  std::memcpy(file.get(), start.bytes.data(), start.length);
+  std::size_t filled = start.length;
   for (;;) {
     if (filled == room) {
       FileMemory larger = takeFileMemory(room * 2);
@@ -31,7 +64,7 @@ int readWhole(pfh::ByteSource& source, std::size_t expectedSize, FileMemory& fil
     }
     ssize_t count = source.readBlock(file.get() + filled, room - filled);
     if (count < 0) {
-      return errno != 0 ? errno : EIO; // a failure must never pass for the end of the file
+      return errno != 0 ? errno : EIO;
     }
     if (count == 0) {
       fileSize = filled;
@@ -42,13 +75,13 @@ int readWhole(pfh::ByteSource& source, std::size_t expectedSize, FileMemory& fil
 }
 
 // Reports why the file cannot be cleaned.
-int refuse(const pfh::DirectoryCleaning& cleaning, const char* name, std::FILE* err) {
-  switch (cleaning.fault()) {
+int refuse(pfh::DirectoryFault fault, std::uint16_t faultySum, const char* name, std::FILE* err) {
+  switch (fault) {
   case pfh::DirectoryFault::StrayBytes:
     reportNoHeader(err, name);
     break;
   case pfh::DirectoryFault::FailedCheck:
-    warnHeaderChecksum(err, name, cleaning.faultySum());
+    warnHeaderChecksum(err, name, faultySum);
     break;
   case pfh::DirectoryFault::CutShort:
     std::fprintf(err, "%s: incomplete Pacsat File Header\n", name);
@@ -61,13 +94,21 @@ int refuse(const pfh::DirectoryCleaning& cleaning, const char* name, std::FILE* 
 
 int collect(pfh::ByteSource& source, const char* name, std::FILE* err, std::size_t expectedSize,
             DirectoryCollection& collection) {
+  FileStart start;
+  int error = readStart(source, start);
+  if (error == 0 && !start.mayBeDirectory()) {
+    return refuse(pfh::DirectoryFault::StrayBytes, 0, name, err);
+  }
   std::size_t fileSize = 0;
-  if (int error = readWhole(source, expectedSize, collection.file, fileSize); error != 0) {
+  if (error == 0) {
+    error = readWhole(source, start, expectedSize, collection.file, fileSize);
+  }
+  if (error != 0) {
     reportSystemError(err, name, error);
     return STATUS_READ_FAILED;
   }
   collection.cleaning.emplace(std::span<const unsigned char>(collection.file.get(), fileSize));
-  return refuse(*collection.cleaning, name, err);
+  return refuse(collection.cleaning->fault(), collection.cleaning->faultySum(), name, err);
 }
 
 } // namespace

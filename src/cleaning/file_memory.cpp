@@ -1,5 +1,7 @@
 #include "cleaning/file_memory.h"
 
+#include "files/memory_reserve.h"
+
 #include <new>
 
 #include <sys/mman.h>
@@ -11,6 +13,7 @@ void FileMemoryRelease::operator()(unsigned char* memory) const {
 FileMemory takeFileMemory(std::size_t size) {
   void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) {
+    releaseMemoryReserve();
     throw std::bad_alloc();
   }
   // Huge pages where the system offers them: the headers of a shuffled file are gathered from all

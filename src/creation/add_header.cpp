@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include "creation/add_header.h"
+#include "creation/answer_input.h"
 #include "creation/create_file.h"
+#include "creation/input_refusal.h"
 #include "files/exit_status.h"
 #include "files/input_file.h"
 #include "files/messages.h"
@@ -13,14 +15,19 @@
 
 namespace {
 
-// Asks for the header on the console and writes it to output, then the input's bytes.
+// Asks for the header on the console and writes it to output, then the input's bytes. An input
+// that cannot become the body is refused first, once the output is known to be usable.
 int create(InputFile& input, ByteSink& output, const char* inputName, const char* outputName,
            Console console) {
+  if (int status = refuseUnsuitableInput(input, inputName, console); status != STATUS_OK) {
+    return status;
+  }
   // Header times are unsigned 32-bit seconds, which reach 2106.
   auto createTime = static_cast<std::uint32_t>(std::time(nullptr));
-  pfh::Reader answers(STDIN_FILENO);
+  AnswerInput answers;
   pfh::Reader body(input);
-  return createPacsatFile({answers, body, output, inputName, outputName}, createTime, console);
+  return createPacsatFile({answers.answers(), body, output, inputName, outputName}, createTime,
+                          console);
 }
 
 // An output that is not a regular file (/dev/null, say) cannot be replaced and is written as it

@@ -42,6 +42,8 @@ public:
   bool failed() const { return error_ != 0; }
   // The errno of the read that failed; 0 while none has.
   int error() const { return error_; }
+  // How many of the bytes read from the input no answer has used yet.
+  std::size_t unused() const { return rest_.size(); }
 
 private:
   // The next byte of the input; false at its end or when a read failed.

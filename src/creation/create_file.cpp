@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "creation/header_writer.h"
+#include "creation/input_refusal.h"
 #include "files/exit_status.h"
 #include "files/messages.h"
 #include "pfh/checksum.h"
@@ -43,11 +44,6 @@ BodyAppend appendBody(pfh::Reader& input, ByteSink& output, const pfh::HeaderBui
   return body;
 }
 
-int tooLarge(const CreationFiles& files, Console console) {
-  std::fprintf(console.err, "%s: too large for a Pacsat File Header\n", files.inputName);
-  return STATUS_TOO_LARGE;
-}
-
 int readFailed(const char* name, int error, Console console) {
   reportSystemError(console.err, name, error);
   return STATUS_READ_FAILED;
@@ -62,14 +58,14 @@ int writeFailed(const CreationFiles& files, Console console) {
 } // namespace
 
 int createPacsatFile(const CreationFiles& files, std::uint32_t createTime, Console console) {
-  AnswerSource answers(files.answers);
-  pfh::HeaderBuilder header = makeHeader(answers, files.inputName, createTime, console);
+  AnswerSource& answers = files.answers;
+  pfh::HeaderBuilder header = makeHeader(answers, files.inputName, createTime, console.out);
   if (answers.failed()) {
     return readFailed("standard input", answers.error(), console);
   }
   std::optional<std::uint64_t> inputSize = files.input.knownSize();
   if (inputSize && !header.fits(*inputSize)) {
-    return tooLarge(files, console);
+    return reportTooLarge(console.err, files.inputName);
   }
   // Written first for an empty body, and again over itself once the body is known.
   if (!files.output.write(header.build(0, 0))) {
@@ -77,7 +73,7 @@ int createPacsatFile(const CreationFiles& files, std::uint32_t createTime, Conso
   }
   BodyAppend body = appendBody(files.input, files.output, header);
   if (body.outcome == CopyOutcome::TooLarge) {
-    return tooLarge(files, console);
+    return reportTooLarge(console.err, files.inputName);
   }
   if (body.outcome == CopyOutcome::WriteFailed) {
     return writeFailed(files, console);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "creation/answer.h"
 #include "files/byte_sink.h"
 #include "files/console.h"
 #include "pfh/reader.h"
@@ -10,7 +11,7 @@
 // The inputs, output and names of one creation. output must be empty, and able to write over its
 // first bytes again, since the header is completed after the body.
 struct CreationFiles {
-  pfh::Reader& answers;   // one line per prompt
+  AnswerSource& answers;  // one line per prompt
   pfh::Reader& input;     // becomes the body
   ByteSink& output;       // receives header and body
   const char* inputName;  // for messages and the User-Filename item

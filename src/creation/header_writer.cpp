@@ -11,16 +11,18 @@ bool isAsked(const pfh::ItemDef& row, std::uint8_t typeByte, std::uint8_t compre
          (row.number == pfh::ID_COMPRESSION_DESCRIPTION && compressionByte == 255);
 }
 
-Answer ask(const pfh::ItemDef& row, AnswerSource& answers, Console console) {
-  std::fprintf(console.out, "%s: ", row.name);
-  std::fflush(console.out);
+Answer ask(const pfh::ItemDef& row, AnswerSource& answers, std::FILE* prompts) {
+  if (prompts != nullptr) {
+    std::fprintf(prompts, "%s: ", row.name);
+    std::fflush(prompts);
+  }
   return answers.next();
 }
 
 } // namespace
 
 pfh::HeaderBuilder makeHeader(AnswerSource& answers, const char* inputName,
-                              std::uint32_t createTime, Console console) {
+                              std::uint32_t createTime, std::FILE* prompts) {
   pfh::HeaderBuilder header;
   std::uint8_t typeByte = 0;
   std::uint8_t compressionByte = 0;
@@ -28,7 +30,7 @@ pfh::HeaderBuilder makeHeader(AnswerSource& answers, const char* inputName,
     if (!isAsked(row, typeByte, compressionByte)) {
       continue;
     }
-    ItemValue value = answeredValue(row, ask(row, answers, console));
+    ItemValue value = answeredValue(row, ask(row, answers, prompts));
     if (answers.failed()) {
       return header;
     }

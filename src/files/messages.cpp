@@ -23,6 +23,10 @@ void reportOutOfMemory(std::FILE* err) {
   std::fputs("Out of memory!\n", err);
 }
 
+void reportRunOutOfMemory(std::FILE* err) {
+  std::fputs("vek: out of memory\n", err);
+}
+
 void warnHeaderChecksum(std::FILE* err, const char* name, std::uint16_t headerSum) {
   std::fprintf(err, "Warning: %s: header checksum error (%04x)\n", name, headerSum);
 }

@@ -9,6 +9,7 @@ void reportError(std::FILE* err, const char* name);
 void reportSystemError(std::FILE* err, const char* name, int error);
 void reportNotRegular(std::FILE* err, const char* name);
 void reportNoHeader(std::FILE* err, const char* name);
-void reportOutOfMemory(std::FILE* err);
+void reportOutOfMemory(std::FILE* err);    // the cleaning's words
+void reportRunOutOfMemory(std::FILE* err); // every other mode's
 void warnHeaderChecksum(std::FILE* err, const char* name, std::uint16_t headerSum);
 void warnWriteError(std::FILE* err, const char* name);

@@ -14,13 +14,15 @@ void printListHeading(std::FILE* out) {
 pfh::StepKind listHeader(pfh::Reader& input, const char* name, Listing& listing) {
   pfh::Step step = input.next();
   ShortLine line = shortLineOf(step.header);
-  listing.hightime = std::max(listing.hightime, line.latestUpload);
   if (step.kind == pfh::StepKind::ReadError) {
     listing.lines.flush();
     std::fflush(listing.console.out);
     reportSystemError(listing.console.err, name, step.error);
   } else if (step.kind == pfh::StepKind::Header || step.kind == pfh::StepKind::CutShort) {
     if (step.header.passes()) {
+      // Only a listed header counts: the time of a damaged one may be anything, and a station
+      // that asks for the entries after Hightime would never ask for those before it.
+      listing.hightime = std::max(listing.hightime, line.latestUpload);
       listing.lines.put(line, listing.console.terminal);
     } else {
       listing.lines.flush();

@@ -14,7 +14,7 @@ struct Listing {
       : console(output), lines(output.out, eachLine || output.terminal) {}
 
   Console console;
-  std::uint32_t hightime = 0; // latest Upload-time met so far, as an unsigned number
+  std::uint32_t hightime = 0; // latest Upload-time of the headers listed, as an unsigned number
   LineOutput lines;
 };
 

@@ -7,6 +7,8 @@
 #include "cleaning/clean_directory.h"
 #include "creation/add_header.h"
 #include "files/exit_status.h"
+#include "files/memory_reserve.h"
+#include "files/messages.h"
 #include "listing/listing.h"
 #include "report/report_file.h"
 
@@ -131,6 +133,16 @@ int runCommandLine(std::span<char* const> arguments) {
   std::span<char* const> names = arguments.subspan(first);
   if (!suitsMode(options.mode, names.size())) {
     return printUsage();
+  }
+  // A run that cannot take even the little memory that telling of a lack of it needs says so at
+  // once, in its mode's words.
+  if (!keepMemoryReserve()) {
+    if (options.mode == Mode::CleanDirectory) {
+      reportOutOfMemory(stderr);
+    } else {
+      reportRunOutOfMemory(stderr);
+    }
+    return STATUS_OUT_OF_MEMORY;
   }
   switch (options.mode) {
   case Mode::Report:

@@ -77,7 +77,9 @@ BodyRead displayBody(pfh::Reader& input, std::FILE* out, bool strip, bool visibl
   }
   if (visibleControls) {
     SummedVisibleDisplay display{VisibleBodyDisplay(out)};
-    return sumAndShow(input, display, strip);
+    BodyRead body = sumAndShow(input, display, strip);
+    display.display.endLine();
+    return body;
   }
   input.useBlocksOf(DISPLAY_BLOCK_SIZE);
   BodyDisplay display(out);

@@ -37,7 +37,8 @@ struct BodyRead {
 };
 
 // Reads the rest of input as the body, up to its end or a read error, and shows it on out, with
-// its controls visible when out is a terminal (visibleControls). With out null, only sums it.
+// its controls visible when out is a terminal (visibleControls), where a body that does not end
+// with a line end is followed by one. With out null, only sums it.
 BodyRead displayBody(pfh::Reader& input, std::FILE* out, bool strip, bool visibleControls);
 
 struct BodyCopy {

@@ -56,7 +56,17 @@ std::size_t VisibleBodyDisplay::convert(std::span<const unsigned char> bytes, bo
   return at;
 }
 
+void VisibleBodyDisplay::endLine() {
+  if (lineOpen_) {
+    std::fputc('\n', out_);
+    lineOpen_ = false;
+  }
+}
+
 void VisibleBodyDisplay::writeShown() {
+  if (!shown_.empty()) {
+    lineOpen_ = shown_.back() != '\n';
+  }
   std::fwrite(shown_.data(), 1, shown_.size(), out_);
   shown_.clear();
 }

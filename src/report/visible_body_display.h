@@ -13,6 +13,9 @@ public:
   explicit VisibleBodyDisplay(std::FILE* out) : out_(out) {}
   void show(std::span<const unsigned char> block);
   void finish(); // a tail held back at the very end is shown as it stands
+  // Ends the last line shown when the body shown so far does not end with a line end, so that a
+  // warning or the shell's prompt after it starts on a line of its own.
+  void endLine();
 
 private:
   // Converts bytes into shown_ and returns how many it took; short of the end only when the
@@ -23,4 +26,5 @@ private:
   std::FILE* out_;
   std::vector<unsigned char> heldBack_; // at most three bytes, then the next block joined to them
   std::string shown_;
+  bool lineOpen_ = false; // something is shown since the last line end
 };

@@ -7,6 +7,10 @@ constexpr std::string_view C0_FORMS = "^@^A^B^C^D^E^F^G^H^I^J^K^L^M^N^O"
 constexpr std::string_view C1_FORMS =
     "M-^@M-^AM-^BM-^CM-^DM-^EM-^FM-^GM-^HM-^IM-^JM-^KM-^LM-^MM-^NM-^O"
     "M-^PM-^QM-^RM-^SM-^TM-^UM-^VM-^WM-^XM-^YM-^ZM-^[M-^\\M-^]M-^^M-^_";
+// U+202A..U+202E are E2 80 AA..AE in UTF-8; U+2066..U+2069 are E2 81 A6..A9.
+constexpr std::string_view EMBEDDING_FORMS = "<U+202A><U+202B><U+202C><U+202D><U+202E>";
+constexpr std::string_view ISOLATE_FORMS = "<U+2066><U+2067><U+2068><U+2069>";
+constexpr std::size_t BIDI_FORM_LENGTH = 8;
 
 bool isContinuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
@@ -69,8 +73,31 @@ std::size_t validSequenceLength(std::span<const unsigned char> text, bool& needM
   return rule.length;
 }
 
+ShownForm c0Form(unsigned char control) {
+  return {1, C0_FORMS.substr(std::size_t{2} * control, 2), 2};
+}
+
 ShownForm c1Form(std::size_t bytes, unsigned char control) {
   return {bytes, C1_FORMS.substr(std::size_t{4} * (control - 0x80u), 4), 4};
+}
+
+// The form of the bidirectional control at the start of text, if one is there; bytes 0 else.
+ShownForm bidiForm(std::span<const unsigned char> text) {
+  if (text.size() < 3 || text[0] != 0xE2) {
+    return {};
+  }
+  std::string_view forms;
+  std::size_t index = 0;
+  if (text[1] == 0x80 && text[2] >= 0xAA && text[2] <= 0xAE) {
+    forms = EMBEDDING_FORMS;
+    index = text[2] - 0xAAu;
+  } else if (text[1] == 0x81 && text[2] >= 0xA6 && text[2] <= 0xA9) {
+    forms = ISOLATE_FORMS;
+    index = text[2] - 0xA6u;
+  } else {
+    return {};
+  }
+  return {3, forms.substr(index * BIDI_FORM_LENGTH, BIDI_FORM_LENGTH), BIDI_FORM_LENGTH};
 }
 
 } // namespace
@@ -78,7 +105,7 @@ ShownForm c1Form(std::size_t bytes, unsigned char control) {
 ShownForm shownFormAt(std::span<const unsigned char> text, bool textEnds) {
   unsigned char first = text[0];
   if (first < 0x20 && first != '\t' && first != '\n') {
-    return {1, C0_FORMS.substr(std::size_t{2} * first, 2), 2};
+    return c0Form(first);
   }
   if (first == 0x7F) {
     return {1, "^?", 2};
@@ -104,6 +131,16 @@ ShownForm shownFormAt(std::span<const unsigned char> text, bool textEnds) {
     return c1Form(1, first);
   }
   return asIs(1); // a stray byte a terminal shows as one replacement character
+}
+
+ShownForm shownItemFormAt(std::span<const unsigned char> text) {
+  if (text[0] == '\t' || text[0] == '\n') {
+    return c0Form(text[0]);
+  }
+  if (ShownForm bidi = bidiForm(text); bidi.bytes != 0) {
+    return bidi;
+  }
+  return shownFormAt(text, true);
 }
 
 std::string visibleText(std::string_view text) {

@@ -132,6 +132,29 @@ TEST(Cleaning, RunningOutOfMemoryLeavesTheFileAsItWas) {
   EXPECT_EQ(fileNamesIn(dir.path()), Names{"dir"});
 }
 
+TEST(Cleaning, LargeFileThatIsNoDirectoryFileIsRefusedWithoutReadingIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than any useful limit";
+#endif
+  if (runsEmulated()) {
+    GTEST_SKIP() << "the limit would bind the emulator, which needs more address space than vek";
+  }
+  TempDir dir;
+  // Sparse: 2 GiB that take no disk space, far more than the limit lets vek hold.
+  fs::path file = dir.write("big", bytesOf("MZ"));
+  const std::uintmax_t size = std::uintmax_t{2} << 30;
+  fs::resize_file(file, size);
+  fs::file_time_type written = fs::last_write_time(file);
+  VekRun run =
+      runVek({"-c", "big"},
+             {.workingDirectory = dir.path(), .addressSpaceLimit = 64L << 20, .timeLimit = 10});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, "big: no Pacsat File Header\n");
+  EXPECT_EQ(fs::file_size(file), size);
+  EXPECT_EQ(fs::last_write_time(file), written);
+  EXPECT_EQ(fileNamesIn(dir.path()), Names{"big"});
+}
+
 TEST(Cleaning, TheFileKeepsItsPermissionBits) {
   TempDir dir;
   fs::path file = dir.write("dir", descending(3));

@@ -2,7 +2,10 @@
 
 #include <ctime>
 #include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "support/emulator_command.h"
 #include "support/fixtures.h"
 #include "support/run_vek.h"
 #include "text/time_text.h"
@@ -313,9 +316,106 @@ TEST(Creation, FileBeyondA32BitSizeIsRefusedAndLeavesTheOutputAsItWas) {
   dir.write("out.pfh", bytesOf("an older file"));
   Creation creation = create(dir, "hello", {.closedInput = true});
   EXPECT_EQ(creation.run.status, 7);
+  EXPECT_EQ(creation.run.out, ""); // known from the input's size, before the first prompt
   EXPECT_EQ(creation.run.err, "hello: too large for a Pacsat File Header\n");
   EXPECT_EQ(readFile(dir.file("out.pfh")), bytesOf("an older file"));
   EXPECT_EQ(fileNamesIn(dir.path()), (std::vector<std::string>{"hello", "out.pfh"}));
+
+  // One byte shorter it fits the shortest header, but not the one that a Title makes.
+  fs::resize_file(dir.file("hello"), 0xFFFFFFFFull - 138);
+  creation = create(dir, "hello", {.input = "\n\n\n\n\n\n\nA title\n\n"});
+  EXPECT_EQ(creation.run.status, 7);
+  EXPECT_EQ(creation.run.out, NINE_PROMPTS);
+  EXPECT_EQ(creation.run.err, "hello: too large for a Pacsat File Header\n");
+  EXPECT_EQ(readFile(dir.file("out.pfh")), bytesOf("an older file"));
+  EXPECT_EQ(fileNamesIn(dir.path()), (std::vector<std::string>{"hello", "out.pfh"}));
+}
+
+// Runs a shell script in dir with $VEK the tool, as a caller's shell would start it.
+VekRun runShell(const TempDir& dir, const std::string& script) {
+  std::string vek;
+  for (const char* const* word = VEK_EMULATOR_COMMAND; *word != nullptr; ++word) {
+    vek += std::string(*word) + " ";
+  }
+  vek += VEK_BINARY;
+  std::string command = "cd '" + dir.path().string() + "' && VEK='" + vek + "' && { " + script +
+                        "; } > stdout 2> stderr; echo $? > status";
+  VekRun run;
+  pid_t shell = fork();
+  if (shell == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int shellStatus = 0;
+  if (shell < 0 || waitpid(shell, &shellStatus, 0) != shell || shellStatus != 0) {
+    return run;
+  }
+  auto text = [&](const char* name) {
+    Bytes bytes = readFile(dir.file(name));
+    fs::remove(dir.file(name));
+    return std::string(bytes.begin(), bytes.end());
+  };
+  run.status = std::stoi(text("status"));
+  run.out = text("stdout");
+  run.err = text("stderr");
+  return run;
+}
+
+TEST(Creation, InputThatIsStandardInputIsRefusedBeforeTheFirstPrompt) {
+  const std::string message = ": the input is standard input, which gives the answers\n";
+  const std::string text = "Dear all,\nthe beacon is back.\n73\n";
+  struct Case {
+    std::string inputName;
+    RunOptions options;
+  };
+  const Case cases[] = {
+      {"/dev/stdin", {.input = text, .inputThroughPipe = true}},
+      {"/dev/stdin", {.input = text}},
+      {"/proc/self/fd/0", {.input = text}},
+  };
+  for (const Case& one : cases) {
+    TempDir dir;
+    dir.write("out.pfh", bytesOf("an older file"));
+    Creation creation = create(dir, one.inputName, one.options);
+    EXPECT_EQ(creation.run.status, 2) << one.inputName;
+    EXPECT_EQ(creation.run.out, "");
+    EXPECT_EQ(creation.run.err, one.inputName + message);
+    EXPECT_EQ(creation.file, bytesOf("an older file"));
+    EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"out.pfh"});
+  }
+
+  // A file given by name and also with <.
+  TempDir dir;
+  dir.write("msg.txt", bytesOf(text));
+  VekRun run = runShell(dir, "$VEK -a msg.txt new.pfh < msg.txt");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "msg.txt" + message);
+  EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"msg.txt"});
+}
+
+TEST(Creation, RunsOneAfterAnotherTakeTheirOwnLinesOfOneAnswersFile) {
+  TempDir dir;
+  dir.write("a.txt", bytesOf("first body"));
+  dir.write("b.txt", bytesOf("second body"));
+  // File-type 255 calls for a tenth answer in the first run.
+  dir.write("answers", bytesOf("255\nG4KLX\nALL\n\n\n\n\nFirst\n\nAbout it\n"
+                               "\nN0CALL\n\n\n\n\n\nSecond\nkeys\n"
+                               "left over\n"));
+  VekRun run = runShell(dir, "{ $VEK -a a.txt o1; $VEK -a b.txt o2; cat; } < answers");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, NINE_PROMPTS + "File-Description: " + NINE_PROMPTS + "left over\n");
+  EXPECT_EQ(run.err, "");
+  CreatedFile first = parse(readFile(dir.file("o1")));
+  EXPECT_EQ(first.values[16], bytesOf("G4KLX"));
+  EXPECT_EQ(first.values[34], bytesOf("First"));
+  EXPECT_EQ(first.values[36], bytesOf("About it"));
+  EXPECT_EQ(first.body, bytesOf("first body"));
+  CreatedFile second = parse(readFile(dir.file("o2")));
+  EXPECT_EQ(second.values[16], bytesOf("N0CALL"));
+  EXPECT_EQ(second.values[34], bytesOf("Second"));
+  EXPECT_EQ(second.values[35], bytesOf("keys"));
+  EXPECT_EQ(second.body, bytesOf("second body"));
 }
 
 } // namespace

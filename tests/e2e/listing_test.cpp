@@ -84,22 +84,37 @@ TEST(FileListing, ReadsOnlyTheFirstHeaderAndAChecksumWarningIsNoFailure) {
   EXPECT_EQ(run.err, checksumWarning("bad", items, Checksum::Wrong));
 }
 
-TEST(DirectoryListing, HeaderFailingItsChecksumIsSkippedButItsUploadTimeCounts) {
+TEST(DirectoryListing, HeaderFailingItsChecksumIsSkippedAndItsUploadTimeDoesNotCount) {
   TempDir dir;
-  const std::vector<Bytes> wrong = {intItem(1, 2, 4), intItem(18, 0x90000000, 4)};
-  const std::vector<Bytes> missing = {intItem(1, 3, 4)};
-  dir.write("dir", concat({uploadedHeader(1, 0x28000000, "one"), header(wrong, Checksum::Wrong),
-                           header(missing, Checksum::Missing),
-                           uploadedHeader(4, 0x28001234, "four"), header({})}));
+  const std::vector<Bytes> wrong = {intItem(1, 2, 4), intItem(18, 0x40000000, 4)};
+  const std::vector<Bytes> missing = {intItem(1, 3, 4), intItem(18, 0x30000000, 4)};
+  // A last header cut short before its terminator passes its check, is listed, and counts.
+  Bytes five = uploadedHeader(5, 0x28002000, "five");
+  Bytes cutShort(five.begin(), five.end() - 3);
+  dir.write("dir",
+            concat({header(wrong, Checksum::Wrong), uploadedHeader(1, 0x28000000, "one"),
+                    header(missing, Checksum::Missing), uploadedHeader(4, 0x28001234, "four"),
+                    header({}), header(wrong, Checksum::Wrong), cutShort}));
   VekRun run = runVek({"-d", "dir"}, {.workingDirectory = dir.path()});
   EXPECT_EQ(run.status, 0);
   // Nothing carries over from one header's line to the next.
   EXPECT_EQ(run.out, HEADING + "00000001 00   1500 ALL         G4KLX     0408/0530 one\n" +
                          "00000004 00   1500 ALL         G4KLX     0408/0648 four\n" +
                          "00000000 00      0" + std::string(23, ' ') + NO_TIME + " \n" +
-                         "Hightime: 90000000 (Mon Jul 23 00:38:24 2046)\n");
+                         "00000005 00   1500 ALL         G4KLX     0408/0747 five\n" +
+                         "Hightime: 28002000 (Mon Apr 08 07:47:12 1991)\n");
   EXPECT_EQ(run.err, checksumWarning("dir", wrong, Checksum::Wrong) +
-                         checksumWarning("dir", missing, Checksum::Missing));
+                         checksumWarning("dir", missing, Checksum::Missing) +
+                         checksumWarning("dir", wrong, Checksum::Wrong));
+
+  // A file of damaged headers only has no Hightime.
+  dir.write("damaged",
+            concat({header(wrong, Checksum::Wrong), header(missing, Checksum::Missing)}));
+  VekRun damaged = runVek({"-d", "damaged"}, {.workingDirectory = dir.path()});
+  EXPECT_EQ(damaged.status, 0);
+  EXPECT_EQ(damaged.out, HEADING);
+  EXPECT_EQ(damaged.err, checksumWarning("damaged", wrong, Checksum::Wrong) +
+                             checksumWarning("damaged", missing, Checksum::Missing));
 }
 
 TEST(DirectoryListing, OnlyTheEndOfTheFileEndsItWell) {

@@ -185,13 +185,14 @@ Creation createInMemory(const Bytes& input, std::optional<std::size_t> inputFail
                         const std::string& answers, std::optional<std::size_t> answersFailAfter) {
   MemoryInput body(input, inputFailAfter);
   MemoryInput answerInput(asBytes(answers), answersFailAfter);
+  AnswerSource answerLines(answerInput.reader());
   MemoryOutput out;
   MemoryOutput err;
   MemoryOutput output;
   Creation created;
   created.status =
-      createPacsatFile({answerInput.reader(), body.reader(), output, MEMORY_INPUT_NAME, "new.pfh"},
-                       0, {out.stream(), err.stream()});
+      createPacsatFile({answerLines, body.reader(), output, MEMORY_INPUT_NAME, "new.pfh"}, 0,
+                       {out.stream(), err.stream()});
   created.out = out.text();
   created.err = err.text();
   return created;

@@ -27,7 +27,7 @@ std::string headerChecksumLine(const Bytes& headerBytes) {
 
 // A body that puts every control class, a CR LF pair and UTF-8 sequences across whatever read
 // block boundary: its 15-byte pattern runs over more than fifteen blocks of 64 KiB. It ends with
-// a lone carriage return.
+// a lone carriage return, which on a terminal is followed by a line end.
 const std::string BODY_PATTERN = "A\x1b]0;\xE2\x82\xAC\xC2\x9B\r\n\x9B\rZ";
 const std::string SHOWN_PATTERN = "A^[]0;\xE2\x82\xAC"
                                   "M-^[\nM-^[^MZ";
@@ -57,7 +57,7 @@ TEST(Terminal, ReportShowsControlsVisiblyOnATerminalAndExactBytesOnAPipe) {
                        "M-^[\n"
                        "Destination: ^[]52;c;Y3VybA==^G\n"
                        "Title: ^M^[[2K^[[1A^[[2K forgedM-^[^[]999;\n" +
-                           checksumLine + "\n" + repeated(SHOWN_PATTERN, PATTERN_REPEATS) + "^M");
+                           checksumLine + "\n" + repeated(SHOWN_PATTERN, PATTERN_REPEATS) + "^M\n");
   // No Body-checksum item: the warning is the operator's only sign, and it stays readable.
   EXPECT_NE(shown.err.find("body checksum error"), std::string::npos);
 
@@ -116,6 +116,52 @@ TEST(Terminal, ListingsShowControlsVisiblyOnATerminalAndExactBytesOnAPipe) {
   VekRun pipedDirectory = runVek({"-d", "dir.pfd"}, {.workingDirectory = dir.path()});
   EXPECT_EQ(pipedDirectory.out.rfind(heading + pipedLine, 0), 0u);
   EXPECT_NE(pipedDirectory.out.find(" \x1b[2Jplain\nHightime: 28000000 ("), std::string::npos);
+}
+
+// Texts that would forge a line of their own, or reorder what the operator reads, and a body
+// whose last line has no line end.
+TEST(Terminal, LineFeedsTabsAndBidiControlsInTextsAreShownAndTheBodyEndsItsLine) {
+  const std::string source = "G4\tKLX";
+  const std::string destination = "\xE2\x80\xAE"
+                                  "LLA\xE2\x81\xA6";
+  const std::string title = "A\nFile-number: 0x00000009 9";
+  Bytes headerBytes = header(
+      {intItem(1, 1, 4), textItem(16, source), textItem(20, destination), textItem(34, title)});
+  TempDir dir;
+  dir.write("f.pfh", concat({headerBytes, bytesOf("a\tb\n73 de N0CALL")}));
+  dir.write("dir.pfd", headerBytes);
+  std::string checksumLine = headerChecksumLine(headerBytes);
+
+  VekRun shown = runVek({"f.pfh"}, {.workingDirectory = dir.path(), .terminalOutput = true});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.out, "File-number: 0x00000001 1\n"
+                       "Source: G4^IKLX\n"
+                       "Destination: <U+202E>LLA<U+2066>\n"
+                       "Title: A^JFile-number: 0x00000009 9\n" +
+                           checksumLine + "\na\tb\n73 de N0CALL\n");
+  VekRun piped = runVek({"f.pfh"}, {.workingDirectory = dir.path()});
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.out, "File-number: 0x00000001 1\nSource: " + source +
+                           "\nDestination: " + destination + "\nTitle: " + title + "\n" +
+                           checksumLine + "\na\tb\n73 de N0CALL");
+  EXPECT_EQ(piped.err, shown.err);
+
+  const std::string heading = " File_ID Ty Length To          From      Date/Time Title\n";
+  // <U+202E>LLA takes eleven columns, and the isolate's eight would pass the twelfth.
+  const std::string shownLine =
+      "00000001 00      0 <U+202E>LLA G4^IKLX   ???\?/???? A^JFile-number: 0x00000009 9\n";
+  const std::string pipedLine =
+      "00000001 00      0 " + destination + "   " + source + "    ???\?/???? " + title + "\n";
+  for (const char* mode : {"-t", "-d"}) {
+    const char* file = mode == std::string("-t") ? "f.pfh" : "dir.pfd";
+    VekRun shownList =
+        runVek({mode, file}, {.workingDirectory = dir.path(), .terminalOutput = true});
+    EXPECT_EQ(shownList.status, 0) << mode;
+    EXPECT_EQ(shownList.out, heading + shownLine) << mode;
+    VekRun pipedList = runVek({mode, file}, {.workingDirectory = dir.path()});
+    EXPECT_EQ(pipedList.status, 0) << mode;
+    EXPECT_EQ(pipedList.out, heading + pipedLine) << mode;
+  }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# `cmake --install` into a fresh prefix gives a working bin/vek (on the installed libpfh), the manual page, the documents,
-# the sample files and the bash completion.
+# `cmake --install` into a fresh prefix gives a working bin/vek (on the installed libpfh), the
+# manual page, the documents, the sample files and the bash completion; without gzip it fails
+# and says so.
 # Usage: check_install.sh <cmake> <build folder> <built vek> <source folder> <version>
 set -euo pipefail
 cmake=$1 build=$2 built=$3 sourceDir=$4 version=$5
@@ -18,3 +19,11 @@ LD_LIBRARY_PATH=$(dirname "$(find "$prefix" -name 'libpfh.so.*.*' | head -n 1)")
 export LD_LIBRARY_PATH
 checkVekRuns "$prefix/bin/vek" "$built" "$sourceDir/examples/hello.pfh" "$scratch"
 checkPfhRuns "$prefix/bin/pfh" "$sourceDir/examples/hello.pfh" "$scratch"
+
+# Without gzip the install stops and says what to install (CMake wraps the message's lines).
+if PATH=$scratch/nowhere "$cmake" --install "$build" --prefix "$scratch/without-gzip" \
+  >"$scratch/without-gzip.log" 2>&1; then
+  fail "cmake --install without gzip succeeded"
+fi
+tr -s ' \n' '  ' <"$scratch/without-gzip.log" | grep -q 'gzip is not installed;.*apt-get install gzip' ||
+  fail "cmake --install without gzip does not say so: $(cat "$scratch/without-gzip.log")"

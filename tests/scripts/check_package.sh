@@ -44,7 +44,7 @@ dpkg-deb --ctrl-tarfile "$library" | tar -xO ./triggers | grep -qx 'activate-noa
 for file in "$package" "$library" "$development"; do
   dpkg-deb -x "$file" "$scratch/root"
 done
-checkInstalledFiles "$scratch/root/usr" "$sourceDir" "$version"
+checkInstalledFiles "$scratch/root/usr" "$sourceDir" "$version" /usr
 [[ -n $(find "$scratch/root/usr/lib" -name 'libpfh.so.1') ]] || fail "libpfh1 holds no libpfh.so.1"
 [[ -f $scratch/root/usr/include/pfh/pfh.h ]] || fail "libpfh-dev holds no headers"
 LD_LIBRARY_PATH=$(dirname "$(find "$scratch/root/usr/lib" -name 'libpfh.so.1')")

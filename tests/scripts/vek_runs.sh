@@ -75,21 +75,24 @@ gzipHeaderIs() { # file flags time extraFlags
     $(od -An -tu1 -j8 -N1 "$1" | tr -d ' ') == "$4" ]]
 }
 
-# checkInstalledFiles <prefix, such as /usr> <source folder> <upstream version>
+# checkInstalledFiles <folder of the files> <source folder> <upstream version> [<prefix>]
 # The manual and the changelogs compressed as `gzip -9n` makes them (no name, no time stamp,
-# best compression), the copyright in Debian's format with the licence's own text, the sample
-# files and the bash completion.
+# best compression), the manual naming the sample files under the prefix they were installed
+# for (the folder of the files, unless a package unpacked elsewhere), the copyright in Debian's
+# format with the licence's own text, the sample files and the bash completion.
 checkInstalledFiles() {
-  local prefix=$1 sourceDir=$2 version=$3 doc=$1/share/doc/vek file
+  local prefix=$1 sourceDir=$2 version=$3 installedFor=${4:-$1} doc=$1/share/doc/vek file page
   for file in "$prefix/share/man/man1/vek.1.gz" "$prefix/share/man/man1/pfh.1.gz" \
     "$doc/changelog.gz" "$doc/changelog.Debian.gz"; do
     [[ -f $file ]] || fail "$file is not installed"
     gzipHeaderIs "$file" 0 0 2 || fail "$file is not compressed with gzip -9n"
   done
-  gzip -dc "$prefix/share/man/man1/vek.1.gz" | cmp -s - "$sourceDir/man/vek.1" ||
-    fail "share/man/man1/vek.1.gz does not hold man/vek.1"
-  gzip -dc "$prefix/share/man/man1/pfh.1.gz" | cmp -s - "$sourceDir/man/pfh.1" ||
-    fail "share/man/man1/pfh.1.gz does not hold man/pfh.1"
+  for page in vek.1 pfh.1; do
+    gzip -dc "$prefix/share/man/man1/$page.gz" |
+      cmp -s - <(sed "s|/usr/share/doc/vek/examples|$installedFor/share/doc/vek/examples|g" \
+        "$sourceDir/man/$page") ||
+      fail "share/man/man1/$page.gz does not hold man/$page with the samples in $installedFor"
+  done
   gzip -dc "$doc/changelog.gz" | cmp -s - "$sourceDir/NEWS" || fail "changelog.gz does not hold NEWS"
   [[ $(head -n 1 "$sourceDir/NEWS") == "vek $version" ]] ||
     fail "NEWS does not begin with the entry for vek $version"

@@ -42,11 +42,12 @@ TEST(CreatePacsatFile, InputThatOutgrowsFileSizeIsRefusedDuringTheCopy) {
   ZeroSource zeros(0x100000000); // too long even without a header
   pfh::Reader input(zeros);
   Forgetting output;
-  MemoryInput answers({});
+  MemoryInput answerInput({});
+  AnswerSource answers(answerInput.reader());
   ClosingStream prompts(std::fopen("/dev/null", "w"));
   MemoryOutput messages;
 
-  int status = createPacsatFile({answers.reader(), input, output, "pipe", "out"}, 0,
+  int status = createPacsatFile({answers, input, output, "pipe", "out"}, 0,
                                 {prompts.get(), messages.stream()});
   EXPECT_EQ(status, STATUS_TOO_LARGE);
   EXPECT_EQ(messages.text(), "pipe: too large for a Pacsat File Header\n");

@@ -183,7 +183,7 @@ TEST(ListHeader, TheHightimeOnlyRises) {
   EXPECT_EQ(listOne(uploaded, 0x27000000).hightime, 0x28000000u);
 }
 
-TEST(ListHeader, FailingChecksumGivesAWarningInsteadOfTheLineAndStillRaisesTheHightime) {
+TEST(ListHeader, FailingChecksumGivesAWarningInsteadOfTheLineAndLeavesTheHightime) {
   const std::vector<Bytes> items = {intItem(18, 0x28000000, 4)};
   // Without a Header-checksum item every byte counts; with one, its three opening bytes too.
   std::uint16_t sumWithoutChecksum = sum16(header(items, Checksum::Missing));
@@ -199,7 +199,7 @@ TEST(ListHeader, FailingChecksumGivesAWarningInsteadOfTheLineAndStillRaisesTheHi
     EXPECT_EQ(listed.result, pfh::StepKind::Header);
     EXPECT_EQ(listed.out, "");
     EXPECT_EQ(listed.err, warning);
-    EXPECT_EQ(listed.hightime, 0x28000000u);
+    EXPECT_EQ(listed.hightime, 0u);
   }
 }
 

@@ -19,9 +19,17 @@ struct Conversion {
 
 TEST(VisibleText, EveryControlClassIsShownAndEverythingElseKeptAsItIs) {
   const Conversion cases[] = {
-      // C0 controls, TAB and LF excepted; backspace, form feed and CR are controls like the rest
+      // C0 controls; backspace, form feed, CR, and in an item text TAB and LF are controls too
       {"\0\x01\x08\x0c\r\x1b\x1c\x1f"s, "^@^A^H^L^M^[^\\^_"},
-      {"a\tb\nc", "a\tb\nc"},
+      {"a\tb\nc", "a^Ib^Jc"},
+      // the bidirectional controls U+202A..U+202E and U+2066..U+2069, and their neighbours as
+      // they are: U+2029, U+202F, U+2065, U+206A
+      {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD\xE2\x80\xAE",
+       "<U+202A><U+202B><U+202C><U+202D><U+202E>"},
+      {"\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9", "<U+2066><U+2067><U+2068><U+2069>"},
+      {"\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA",
+       "\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA"},
+      {"\xE2\x80", "\xE2M-^@"}, // cut short: no control
       {"\x1b]999;", "^[]999;"},
       {"\x7f", "^?"},
       // C1 controls in UTF-8 and as single bytes outside a valid sequence
@@ -81,6 +89,10 @@ TEST(VisibleText, ListingColumnsCountShownColumnsAndNeverCutAShownForm) {
        "\x9B"
        "ABCDEFGHI",
        "t", "M-^[ABCDEFGHM-^[ABCDEF???\?/???? t"},
+      // a bidirectional control takes the eight columns of its form, and is left out whole
+      {"ABCD\xE2\x80\xAE", "ABCDE\xE2\x81\xA6", "t", "ABCD<U+202E>ABCDE     ???\?/???? t"},
+      {"A\tB", "A\nB", "x\xE2\x80\xAEy\nforged",
+       "A^IB        A^JB      ???\?/???? x<U+202E>y^Jforged"},
       // a UTF-8 character takes one column and is never cut
       {"\xE2\x82\xAC"
        "URO",
@@ -128,6 +140,10 @@ TEST(VisibleText, BodyOnATerminalKeepsLineEndsAndShowsControlsAcrossBlocks) {
       {"\r\r\n", "^M^M\n"}, // the byte after a lone carriage return opens no pair
       {"\r\n\r\n", "\n\n"},
       {"a\tb\nc", "a\tb\nc"},
+      {"a\xE2\x80\xAE"
+       "b",
+       "a\xE2\x80\xAE"
+       "b"},
       {"ok\x1b]999;", "ok^[]999;"},
       {"\x1b[2K\x1b[1A", "^[[2K^[[1A"},
       {"\0\x7f"s, "^@^?"},
@@ -147,6 +163,21 @@ TEST(VisibleText, BodyOnATerminalKeepsLineEndsAndShowsControlsAcrossBlocks) {
       EXPECT_EQ(shownOnTerminal(one.text, blockSize), one.shown)
           << testing::PrintToString(one.text) << " in blocks of " << blockSize;
     }
+  }
+}
+
+TEST(VisibleText, ABodyOnATerminalEndsItsLastLine) {
+  const Conversion cases[] = {
+      {"", ""}, {"ok\r\n", "ok\n"}, {"73", "73\n"}, {"end\r", "end^M\n"}, {"a\n\x1b", "a\n^[\n"},
+  };
+  for (const Conversion& one : cases) {
+    MemoryOutput out;
+    VisibleBodyDisplay display(out.stream());
+    Bytes bytes = bytesOf(one.text);
+    display.show(bytes);
+    display.finish();
+    display.endLine();
+    EXPECT_EQ(out.text(), one.shown) << testing::PrintToString(one.text);
   }
 }
 

@@ -1,0 +1,48 @@
+#include "creation/input_refusal.h"
+
+#include <optional>
+#include <span>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "creation/answer.h"
+#include "creation/header_writer.h"
+#include "files/exit_status.h"
+
+namespace {
+
+// /dev/stdin, /proc/self/fd/0 or a file also given with <: its lines would be taken as the
+// answers, and what is left of it as the body.
+bool readsStandardInput(const InputFile& input) {
+  struct stat inputStatus {};
+  struct stat standardInput {};
+  return fstat(input.descriptor(), &inputStatus) == 0 && fstat(STDIN_FILENO, &standardInput) == 0 &&
+         inputStatus.st_dev == standardInput.st_dev && inputStatus.st_ino == standardInput.st_ino;
+}
+
+// Every answer empty gives the shortest header the answers can make.
+pfh::HeaderBuilder shortestHeader(const char* inputName) {
+  pfh::Reader noLines(std::span<unsigned char>{});
+  AnswerSource noAnswers(noLines);
+  return makeHeader(noAnswers, inputName, 0, nullptr);
+}
+
+} // namespace
+
+int refuseUnsuitableInput(const InputFile& input, const char* inputName, Console console) {
+  if (readsStandardInput(input)) {
+    std::fprintf(console.err, "%s: the input is standard input, which gives the answers\n",
+                 inputName);
+    return STATUS_CANNOT_OPEN_INPUT;
+  }
+  std::optional<std::uint64_t> size = input.knownSize();
+  if (size && !shortestHeader(inputName).fits(*size)) {
+    return reportTooLarge(console.err, inputName);
+  }
+  return STATUS_OK;
+}
+
+int reportTooLarge(std::FILE* err, const char* inputName) {
+  std::fprintf(err, "%s: too large for a Pacsat File Header\n", inputName);
+  return STATUS_TOO_LARGE;
+}
