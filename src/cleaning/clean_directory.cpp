@@ -36,8 +36,9 @@ int changedMeanwhile(std::FILE* err, const char* name) {
 // meantime would be lost.
 int rewrite(const char* name, pfh::DirectoryCleaning& cleaning, const struct stat& read,
             SafeReplacement& replacement, std::FILE* err) {
-  if (int status = replacement.createTemporary(err); status != STATUS_OK) {
-    return status;
+  if (FileResult failure = replacement.createTemporary()) {
+    reportFileFailure(err, name, replacement.folderName(), *failure);
+    return STATUS_CANNOT_OPEN_OUTPUT;
   }
   if (!replacement.takeOwnerAndGroup(read)) {
     std::fprintf(err, "%s: cannot keep the file's owner and group\n", name);
@@ -57,8 +58,15 @@ int rewrite(const char* name, pfh::DirectoryCleaning& cleaning, const struct sta
     reportOutOfMemory(err);
     return STATUS_OUT_OF_MEMORY;
   }
-  return replacement.commit(
-      err, [&] { return replacement.isUnchanged(read) ? STATUS_OK : changedMeanwhile(err, name); });
+  FileResult failure = replacement.commit([&] { return replacement.isUnchanged(read); });
+  if (!failure) {
+    return STATUS_OK;
+  }
+  if (failure->step == FileFailure::Step::Refused) {
+    return changedMeanwhile(err, name);
+  }
+  reportFileFailure(err, name, replacement.folderName(), *failure);
+  return STATUS_WRITE_FAILED;
 }
 
 int clean(const char* directoryName, Console console) {
@@ -79,8 +87,9 @@ int clean(const char* directoryName, Console console) {
   }
   // The name is resolved once, here; the rename goes to the file that was opened or nowhere.
   SafeReplacement replacement;
-  if (int status = replacement.resolve(directoryName, console.err); status != STATUS_OK) {
-    return status;
+  if (FileResult failure = replacement.resolve(directoryName)) {
+    reportFileFailure(console.err, directoryName, replacement.folderName(), *failure);
+    return STATUS_CANNOT_OPEN_OUTPUT;
   }
   if (!replacement.existing() || !isSameInode(*replacement.existing(), read)) {
     return changedMeanwhile(console.err, directoryName);

@@ -1,6 +1,5 @@
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "creation/add_header.h"
@@ -11,7 +10,7 @@
 #include "files/input_file.h"
 #include "files/messages.h"
 #include "files/open_reporting.h"
-#include "files/replace_file.h"
+#include "files/output_target.h"
 
 namespace {
 
@@ -30,12 +29,16 @@ int create(InputFile& input, ByteSink& output, const char* inputName, const char
                           console);
 }
 
-// An output that is not a regular file (/dev/null, say) cannot be replaced and is written as it
-// stands.
-int createIntoDevice(InputFile& input, const char* inputName, const char* outputName,
-                     Console console) {
-  OutputFile output = openOutputReporting(input, outputName, O_RDWR, console.err);
-  if (!output.isOpen()) {
+// A regular output is written beside its name and takes the name only when whole, so that a
+// refusal, a failure or an interruption leaves it as it was; where the new file could not be all
+// the old one was, it is written in place, and emptied only when the writing begins. An output
+// that is not a regular file (/dev/null, say) is written as it stands.
+int createInto(InputFile& input, const char* inputName, const char* outputName, Console console) {
+  OutputTarget output(SafeReplacement::Durability::Synced, OutputTarget::Emptying::AtFirstWrite);
+  // Opened before the first prompt, so that an output that cannot be written is known before
+  // anyone answers.
+  if (FileResult failure = output.open(input, outputName)) {
+    reportFileFailure(console.err, outputName, output.folderName(), *failure);
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
   // The header is completed by going back over it, which a pipe cannot do; a FIFO that nobody
@@ -45,34 +48,15 @@ int createIntoDevice(InputFile& input, const char* inputName, const char* output
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
   int status = create(input, output, inputName, outputName, console);
-  if (!output.close() && status == STATUS_OK) {
-    reportError(console.err, outputName);
-    warnWriteError(console.err, outputName);
-    status = STATUS_WRITE_FAILED;
-  }
-  return status;
-}
-
-// A regular output is written beside its name and takes the name only when whole, so that a
-// refusal, a failure or an interruption leaves it as it was.
-int createReplacing(InputFile& input, const char* inputName, const char* outputName,
-                    Console console) {
-  SafeReplacement replacement;
-  // Made before the first prompt, so that a folder that cannot take it is known before anyone
-  // answers.
-  if (int status = prepareOutputReplacement(input, outputName, replacement, console.err);
-      status != STATUS_OK) {
-    return status;
-  }
-  int status = create(input, replacement.output(), inputName, outputName, console);
   if (status != STATUS_OK) {
     return status;
   }
-  status = replacement.commit(console.err);
-  if (status != STATUS_OK) {
+  if (FileResult failure = output.finish()) {
+    reportFileFailure(console.err, outputName, output.folderName(), *failure);
     warnWriteError(console.err, outputName);
+    return STATUS_WRITE_FAILED;
   }
-  return status;
+  return STATUS_OK;
 }
 
 } // namespace
@@ -83,8 +67,5 @@ int addHeader(const char* inputName, const char* outputName) {
   if (!input) {
     return STATUS_CANNOT_OPEN_INPUT;
   }
-  if (namesDevice(outputName)) {
-    return createIntoDevice(input, inputName, outputName, console);
-  }
-  return createReplacing(input, inputName, outputName, console);
+  return createInto(input, inputName, outputName, console);
 }

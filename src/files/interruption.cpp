@@ -1,26 +1,41 @@
 #include "files/interruption.h"
 
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
 
-constexpr int INTERRUPTIONS[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int INTERRUPTIONS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
-// What the handler removes; set only while the signals are held, read only by the handler.
-volatile sig_atomic_t pendingRemoval = 0;
+// What a signal does while a file is being replaced; read only by the handler.
+enum : sig_atomic_t {
+  NOTHING_MADE,      // only end the run
+  TEMPORARY_MADE,    // remove the temporary file, then end the run
+  TEMPORARY_RENAMED, // the target is replaced: the run goes on to its own end
+};
+volatile sig_atomic_t replacementState = NOTHING_MADE;
 int removalFolder = -1;
 char removalName[256];
 
+// The actions the run began with, put back before a signal is raised again.
+struct sigaction inheritedActions[std::size(INTERRUPTIONS)];
+
 extern "C" void removeAndDie(int signal) {
-  if (pendingRemoval != 0) {
+  if (replacementState == TEMPORARY_RENAMED) {
+    return;
+  }
+  if (replacementState == TEMPORARY_MADE) {
     unlinkat(removalFolder, removalName, 0);
   }
-  // The signal is blocked inside its handler; once the handler returns, the default action ends
-  // the run, so a calling shell sees a death by this signal.
-  std::signal(signal, SIG_DFL);
+  for (std::size_t index = 0; index < std::size(INTERRUPTIONS); ++index) {
+    if (INTERRUPTIONS[index] == signal) {
+      sigaction(signal, &inheritedActions[index], nullptr);
+    }
+  }
+  // The signal is blocked inside its handler; once the handler returns, the inherited action
+  // ends the run, so a calling shell sees a death by this signal.
   raise(signal);
 }
 
@@ -39,17 +54,16 @@ void installHandlers() {
     return;
   }
   installed = true;
-  for (int signal : INTERRUPTIONS) {
-    struct sigaction previous {};
-    sigaction(signal, nullptr, &previous);
+  for (std::size_t index = 0; index < std::size(INTERRUPTIONS); ++index) {
+    sigaction(INTERRUPTIONS[index], nullptr, &inheritedActions[index]);
     // nohup and a background shell ignore some of them on purpose.
-    if (previous.sa_handler == SIG_IGN) {
+    if (inheritedActions[index].sa_handler == SIG_IGN) {
       continue;
     }
     struct sigaction action {};
     action.sa_handler = removeAndDie;
     action.sa_mask = interruptions();
-    sigaction(signal, &action, nullptr);
+    sigaction(INTERRUPTIONS[index], &action, nullptr);
   }
 }
 
@@ -57,12 +71,11 @@ void installHandlers() {
 
 InterruptionsHeld::InterruptionsHeld() {
   sigset_t set = interruptions();
-  sigprocmask(SIG_BLOCK, &set, nullptr);
+  sigprocmask(SIG_BLOCK, &set, &previous_);
 }
 
 InterruptionsHeld::~InterruptionsHeld() {
-  sigset_t set = interruptions();
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 void removeOnInterruption(int folder, const char* name) {
@@ -70,11 +83,15 @@ void removeOnInterruption(int folder, const char* name) {
   removalFolder = folder;
   std::strncpy(removalName, name, sizeof removalName - 1);
   removalName[sizeof removalName - 1] = '\0';
-  pendingRemoval = 1;
+  replacementState = TEMPORARY_MADE;
 }
 
 void forgetOnInterruption() {
-  pendingRemoval = 0;
+  replacementState = NOTHING_MADE;
+}
+
+void keepOnInterruption() {
+  replacementState = TEMPORARY_RENAMED;
 }
 
 void ignoreFileSizeSignal() {

@@ -34,3 +34,25 @@ void warnHeaderChecksum(std::FILE* err, const char* name, std::uint16_t headerSu
 void warnWriteError(std::FILE* err, const char* name) {
   std::fprintf(err, "Warning: write error in %s (disk full?)\n", name);
 }
+
+void reportFileFailure(std::FILE* err, const char* name, const std::string& folder,
+                       const FileFailure& failure) {
+  switch (failure.step) {
+  case FileFailure::Step::SameFile:
+    std::fprintf(err, "%s: input and output are the same file\n", name);
+    break;
+  case FileFailure::Step::MakeTemporary:
+    std::fprintf(err, "%s: cannot create a temporary file in %s: %s\n", name, folder.c_str(),
+                 std::strerror(failure.error));
+    break;
+  case FileFailure::Step::SyncFolder:
+    reportSystemError(err, folder.c_str(), failure.error);
+    break;
+  case FileFailure::Step::Open:
+  case FileFailure::Step::Write:
+    reportSystemError(err, name, failure.error);
+    break;
+  case FileFailure::Step::Refused: // the check that refused has a message of its own
+    break;
+  }
+}

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+
+#include "files/file_failure.h"
 
 // "name: system message" for the current errno.
 void reportError(std::FILE* err, const char* name);
@@ -13,3 +16,8 @@ void reportOutOfMemory(std::FILE* err);    // the cleaning's words
 void reportRunOutOfMemory(std::FILE* err); // every other mode's
 void warnHeaderChecksum(std::FILE* err, const char* name, std::uint16_t headerSum);
 void warnWriteError(std::FILE* err, const char* name);
+// The message for a failure of the files layer on the file name, replaced in folder: "name:
+// reason", the folder's name for a failed sync of the folder, or the message of its own for the
+// other steps.
+void reportFileFailure(std::FILE* err, const char* name, const std::string& folder,
+                       const FileFailure& failure);

@@ -10,9 +10,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
-#include "files/exit_status.h"
 #include "files/interruption.h"
-#include "files/messages.h"
 
 namespace {
 
@@ -44,13 +42,6 @@ std::string temporaryName() {
   return name;
 }
 
-int failWith(std::FILE* err, const std::string& name, int status) {
-  if (err != nullptr) {
-    reportError(err, name.c_str());
-  }
-  return status;
-}
-
 } // namespace
 
 SafeReplacement::~SafeReplacement() {
@@ -70,26 +61,24 @@ void SafeReplacement::discard() {
   }
 }
 
-int SafeReplacement::fail(std::FILE* err, const std::string& name, int status) {
+FileFailure SafeReplacement::fail(FileFailure::Step step) {
   int reason = errno;
   discard();
-  errno = reason;
-  return failWith(err, name, status);
+  return {step, reason};
 }
 
-int SafeReplacement::prepare(const char* name, std::FILE* err) {
-  int status = resolve(name, err);
-  return status == STATUS_OK ? createTemporary(err) : status;
+FileResult SafeReplacement::prepare(const char* name) {
+  FileResult failure = resolve(name);
+  return failure ? failure : createTemporary();
 }
 
-int SafeReplacement::resolve(const char* name, std::FILE* err) {
-  shownName_ = name;
+FileResult SafeReplacement::resolve(const char* name) {
   std::string path = name;
   struct stat nameStatus {};
   if (lstat(name, &nameStatus) == 0 && S_ISLNK(nameStatus.st_mode)) {
     std::unique_ptr<char, FreeDeleter> resolved(realpath(name, nullptr));
     if (!resolved) {
-      return failWith(err, shownName_, STATUS_CANNOT_OPEN_OUTPUT);
+      return FileFailure{FileFailure::Step::Open, errno};
     }
     path = resolved.get();
   }
@@ -98,22 +87,22 @@ int SafeReplacement::resolve(const char* name, std::FILE* err) {
   entry_ = slash == std::string::npos ? path : path.substr(slash + 1);
   folder_ = open(folderName_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder_ < 0) {
-    return failWith(err, shownName_, STATUS_CANNOT_OPEN_OUTPUT);
+    return FileFailure{FileFailure::Step::Open, errno};
   }
   struct stat entryStatus {};
   if (fstatat(folder_, entry_.c_str(), &entryStatus, AT_SYMLINK_NOFOLLOW) == 0) {
     existing_ = entryStatus;
   } else if (errno != ENOENT) {
-    return failWith(err, shownName_, STATUS_CANNOT_OPEN_OUTPUT);
+    return FileFailure{FileFailure::Step::Open, errno};
   }
-  return STATUS_OK;
+  return std::nullopt;
 }
 
-int SafeReplacement::createTemporary(std::FILE* err) {
+FileResult SafeReplacement::createTemporary() {
   // A file its user may not write keeps its contents, although its folder would let it be
   // replaced.
   if (existing_ && faccessat(folder_, entry_.c_str(), W_OK, AT_EACCESS) != 0) {
-    return failWith(err, shownName_, STATUS_CANNOT_OPEN_OUTPUT);
+    return FileFailure{FileFailure::Step::Open, errno};
   }
   for (int tries = 0; tries < TEMPORARY_NAME_TRIES; ++tries) {
     std::string candidate = temporaryName();
@@ -124,15 +113,13 @@ int SafeReplacement::createTemporary(std::FILE* err) {
       temporary_ = candidate;
       removeOnInterruption(folder_, temporary_.c_str());
       output_ = OutputFile(descriptor);
-      return STATUS_OK;
+      return std::nullopt;
     }
     if (errno != EEXIST) {
       break;
     }
   }
-  std::fprintf(err, "%s: cannot create a temporary file in %s: %s\n", shownName_.c_str(),
-               folderName_.c_str(), std::strerror(errno));
-  return STATUS_CANNOT_OPEN_OUTPUT;
+  return FileFailure{FileFailure::Step::MakeTemporary, errno};
 }
 
 bool SafeReplacement::isUnchanged(const struct stat& before) const {
@@ -144,7 +131,7 @@ bool SafeReplacement::isUnchanged(const struct stat& before) const {
 }
 
 bool SafeReplacement::takePermissions(const struct stat& original) {
-  return fchmod(output_.descriptor(), original.st_mode & 07777) == 0;
+  return fchmod(output_.descriptor(), original.st_mode & 07777 & ~(S_ISUID | S_ISGID)) == 0;
 }
 
 bool SafeReplacement::takeOwnerAndGroup(const struct stat& original) {
@@ -160,28 +147,26 @@ bool SafeReplacement::takeOwnerAndGroup(const struct stat& original) {
   return fchown(output_.descriptor(), owner, group) == 0;
 }
 
-int SafeReplacement::commit(std::FILE* err, const std::function<int()>& beforeRename) {
+FileResult SafeReplacement::commit(const std::function<bool()>& mayReplace) {
   bool synced = durability_ == Durability::Unsynced || output_.sync();
   if (!synced || !output_.close()) {
-    return fail(err, shownName_, STATUS_WRITE_FAILED);
+    return fail(FileFailure::Step::Write);
   }
-  if (beforeRename) {
-    if (int status = beforeRename(); status != STATUS_OK) {
-      discard();
-      return status;
-    }
+  if (mayReplace && !mayReplace()) {
+    discard();
+    return FileFailure{FileFailure::Step::Refused};
   }
-  {
-    InterruptionsHeld held;
-    if (renameat(folder_, temporary_.c_str(), folder_, entry_.c_str()) != 0) {
-      return fail(err, shownName_, STATUS_WRITE_FAILED);
-    }
-    renamed_ = true;
-    forgetOnInterruption();
+  // The rename is the point of no return: a signal before it leaves the name as it was, one
+  // after it waits until the folder is synced and then leaves the run to end by itself.
+  InterruptionsHeld held;
+  if (renameat(folder_, temporary_.c_str(), folder_, entry_.c_str()) != 0) {
+    return fail(FileFailure::Step::Write);
   }
+  renamed_ = true;
+  keepOnInterruption();
   // Makes the new name itself last through a crash; the contents are already on the disk.
   if (durability_ == Durability::Synced && fsync(folder_) != 0) {
-    return failWith(err, folderName_, STATUS_WRITE_FAILED);
+    return FileFailure{FileFailure::Step::SyncFolder, errno};
   }
-  return STATUS_OK;
+  return std::nullopt;
 }

@@ -1,5 +1,4 @@
 #include <ctime>
-#include <fcntl.h>
 #include <optional>
 #include <string_view>
 #include <unistd.h>
@@ -8,7 +7,7 @@
 #include "files/exit_status.h"
 #include "files/messages.h"
 #include "files/open_reporting.h"
-#include "files/replace_file.h"
+#include "files/output_target.h"
 #include "pfh/builder.h"
 #include "pfh/catalogue.h"
 #include "pfh/checksum.h"
@@ -98,42 +97,30 @@ int writeFile(InputFile& input, ByteSink& output, const pfh::HeaderBuilder& buil
   return STATUS_OK;
 }
 
-// An output that is not a regular file (/dev/null, say) cannot be replaced and is written as it
-// stands; the header is completed by going back over it, which a pipe cannot do.
-int writeIntoDevice(InputFile& input, const pfh::HeaderBuilder& builder, const Names& names,
-                    Console console) {
-  OutputFile output = openOutputReporting(input, names.output, O_RDWR, console.err);
-  if (!output.isOpen()) {
+// A regular output is written beside its name and takes the name only when whole, so that a
+// refusal, a failure or an interruption leaves it as it was; where the new file could not be all
+// the old one was, it is written in place. An output that is not a regular file (/dev/null, say)
+// is written as it stands; the header is completed by going back over it, which a pipe cannot do.
+int createInto(InputFile& input, const pfh::HeaderBuilder& builder, const Names& names,
+               Console console) {
+  OutputTarget output(SafeReplacement::Durability::Synced, OutputTarget::Emptying::AtFirstWrite);
+  if (FileResult failure = output.open(input, names.output)) {
+    reportFileFailure(console.err, names.output, output.folderName(), *failure);
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
   if (lseek(output.descriptor(), 0, SEEK_CUR) < 0) {
     reportError(console.err, names.output);
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
-  int status = writeFile(input, output, builder, names, console);
-  if (!output.close() && status == STATUS_OK) {
-    return writeFailed(names, console);
-  }
-  return status;
-}
-
-// A regular output is written beside its name and takes the name only when whole.
-int writeReplacing(InputFile& input, const pfh::HeaderBuilder& builder, const Names& names,
-                   Console console) {
-  SafeReplacement replacement;
-  if (int status = prepareOutputReplacement(input, names.output, replacement, console.err);
-      status != STATUS_OK) {
+  if (int status = writeFile(input, output, builder, names, console); status != STATUS_OK) {
     return status;
   }
-  if (int status = writeFile(input, replacement.output(), builder, names, console);
-      status != STATUS_OK) {
-    return status;
-  }
-  int status = replacement.commit(console.err);
-  if (status != STATUS_OK) {
+  if (FileResult failure = output.finish()) {
+    reportFileFailure(console.err, names.output, output.folderName(), *failure);
     warnWriteError(console.err, names.output);
+    return STATUS_WRITE_FAILED;
   }
-  return status;
+  return STATUS_OK;
 }
 
 } // namespace
@@ -152,8 +139,5 @@ int createCommand(const Request& request, Console console) {
   if (std::optional<std::uint64_t> size = input.knownSize(); size && !builder.fits(*size)) {
     return tooLarge(names, console);
   }
-  if (namesDevice(names.output)) {
-    return writeIntoDevice(input, builder, names, console);
-  }
-  return writeReplacing(input, builder, names, console);
+  return createInto(input, builder, names, console);
 }

@@ -110,8 +110,9 @@ int writeEdited(EditedHeader& header, pfh::Reader& reader, ByteSink& output, con
 
 int replace(EditedHeader& header, pfh::Reader& reader, const struct stat& read,
             SafeReplacement& replacement, const char* name, std::FILE* err) {
-  if (int status = replacement.createTemporary(err); status != STATUS_OK) {
-    return status;
+  if (FileResult failure = replacement.createTemporary()) {
+    reportFileFailure(err, name, replacement.folderName(), *failure);
+    return STATUS_CANNOT_OPEN_OUTPUT;
   }
   if (!replacement.takeOwnerAndGroup(read)) {
     std::fprintf(err, "%s: cannot keep the file's owner and group\n", name);
@@ -125,8 +126,15 @@ int replace(EditedHeader& header, pfh::Reader& reader, const struct stat& read,
       status != STATUS_OK) {
     return status;
   }
-  return replacement.commit(
-      err, [&] { return replacement.isUnchanged(read) ? STATUS_OK : changedMeanwhile(err, name); });
+  FileResult failure = replacement.commit([&] { return replacement.isUnchanged(read); });
+  if (!failure) {
+    return STATUS_OK;
+  }
+  if (failure->step == FileFailure::Step::Refused) {
+    return changedMeanwhile(err, name);
+  }
+  reportFileFailure(err, name, replacement.folderName(), *failure);
+  return STATUS_WRITE_FAILED;
 }
 
 } // namespace
@@ -154,8 +162,9 @@ int editCommand(const Request& request, Console console) {
   }
   // The name is resolved once, here; the rename goes to the file that was opened or nowhere.
   SafeReplacement replacement;
-  if (int status = replacement.resolve(name, console.err); status != STATUS_OK) {
-    return status;
+  if (FileResult failure = replacement.resolve(name)) {
+    reportFileFailure(console.err, name, replacement.folderName(), *failure);
+    return STATUS_CANNOT_OPEN_OUTPUT;
   }
   if (!replacement.existing() || !isSameInode(*replacement.existing(), read)) {
     return changedMeanwhile(console.err, name);

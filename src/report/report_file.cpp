@@ -1,45 +1,29 @@
 #include "report/report_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "files/exit_status.h"
 #include "files/input_file.h"
+#include "files/messages.h"
 #include "files/open_reporting.h"
-#include "files/replace_file.h"
+#include "files/output_target.h"
 #include "report/report_stream.h"
 
 namespace {
 
 // A regular file given as the copy's output is written beside its name and takes the name only
-// when closed, so that a failed read or write, or an interruption, leaves the old file in place.
-// Unsynced, as a copy by cat is: the body can be taken out of its file again, and a sync of
+// when closed, so that a failed read or write, or an interruption, leaves the old file in place;
+// where the new file could not be all the old one was, it is written in place, emptied at the
+// open. Unsynced, as a copy by cat is: the body can be taken out of its file again, and a sync of
 // every copy would make it cost half as much again.
-class ReplacingOutput final : public ByteSink {
-public:
-  ReplacingOutput() : replacement_(SafeReplacement::Durability::Unsynced) {}
-  int prepare(const InputFile& input, const char* name, std::FILE* err) {
-    return prepareOutputReplacement(input, name, replacement_, err);
-  }
-  bool write(std::span<const unsigned char> bytes) override {
-    return replacement_.output().write(bytes);
-  }
-  bool writeAt(std::uint64_t position, std::span<const unsigned char> bytes) override {
-    return replacement_.output().writeAt(position, bytes);
-  }
-  bool close() override { return replacement_.commit(nullptr) == STATUS_OK; }
-
-private:
-  SafeReplacement replacement_;
-};
-
 std::unique_ptr<ByteSink> openCopyOutput(const InputFile& input, const char* name, std::FILE* err) {
-  if (namesDevice(name)) {
-    OutputFile output = openOutputReporting(input, name, O_WRONLY | O_TRUNC, err);
-    return output.isOpen() ? std::make_unique<OutputFile>(std::move(output)) : nullptr;
+  auto output = std::make_unique<OutputTarget>(SafeReplacement::Durability::Unsynced,
+                                               OutputTarget::Emptying::AtOpen);
+  if (FileResult failure = output->open(input, name)) {
+    reportFileFailure(err, name, output->folderName(), *failure);
+    return nullptr;
   }
-  auto output = std::make_unique<ReplacingOutput>();
-  return output->prepare(input, name, err) == STATUS_OK ? std::move(output) : nullptr;
+  return output;
 }
 
 } // namespace

@@ -249,6 +249,13 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
       }
       close(terminalSlave);
       close(terminalMaster);
+    } else if (options.outputReaderGone) {
+      int ends[2];
+      if (pipe(ends) != 0 || dup2(ends[1], STDOUT_FILENO) < 0) {
+        _exit(127);
+      }
+      close(ends[0]);
+      close(ends[1]);
     } else {
       redirect(outPath, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
     }
@@ -273,6 +280,18 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
     }
     if (options.ioFailure || options.pause) {
       preload(options, pauseMarker);
+    }
+    // A run ended by SIGQUIT would otherwise leave a core file among the files a test checks.
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int signal : options.blockedSignals) {
+      sigaddset(&blocked, signal);
+    }
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    for (int signal : options.ignoredSignals) {
+      std::signal(signal, SIG_IGN);
     }
     if (options.runAs) {
       switchUser(*options.runAs);

@@ -104,6 +104,10 @@ struct RunOptions {
   // returns.
   std::function<void(RunningVek&)> whileRunning;
   std::optional<RunAs> runAs; // none: as the tests run
+  // Signals blocked, or ignored, when vek starts, as a caller may hand them on.
+  std::vector<int> blockedSignals;
+  std::vector<int> ignoredSignals;
+  bool outputReaderGone = false; // standard output is a pipe whose reading end is closed
 };
 
 // Runs the built vek with the arguments and waits for it.

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "files/exit_status.h"
+#include "files/messages.h"
 #include "files/replace_file.h"
 #include "support/memory_stream.h"
 #include "support/run_vek.h"
@@ -21,31 +21,39 @@ std::string errorReport(const fs::path& name, int error) {
   return name.string() + ": " + std::strerror(error) + "\n";
 }
 
+// The message a mode gives for the failure, as text; "" for none.
+std::string messageFor(const fs::path& name, const SafeReplacement& replacement,
+                       const FileResult& failure) {
+  MemoryOutput err;
+  if (failure) {
+    reportFileFailure(err.stream(), name.c_str(), replacement.folderName(), *failure);
+  }
+  return err.text();
+}
+
 // Prepares a replacement of name and writes the new contents into it.
-int prepareAndWrite(SafeReplacement& replacement, const fs::path& name, MemoryOutput& err) {
-  int status = replacement.prepare(name.c_str(), err.stream());
-  if (status == STATUS_OK) {
+FileResult prepareAndWrite(SafeReplacement& replacement, const fs::path& name) {
+  FileResult failure = replacement.prepare(name.c_str());
+  if (!failure) {
     EXPECT_TRUE(replacement.output().write(NEW_CONTENTS));
   }
-  return status;
+  return failure;
 }
 
 TEST(SafeReplacement, TheNewContentsTakeTheNameOnlyWhenCommitted) {
   TempDir dir;
   fs::path file = dir.write("dir", OLD_CONTENTS);
-  MemoryOutput err;
   {
     SafeReplacement abandoned;
-    ASSERT_EQ(prepareAndWrite(abandoned, file, err), STATUS_OK);
+    ASSERT_FALSE(prepareAndWrite(abandoned, file));
     EXPECT_EQ(fileNamesIn(dir.path()).size(), 2u); // the temporary file beside it
   }
   EXPECT_EQ(readFile(file), OLD_CONTENTS);
   EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"dir"});
 
   SafeReplacement replacement;
-  ASSERT_EQ(prepareAndWrite(replacement, file, err), STATUS_OK);
-  EXPECT_EQ(replacement.commit(err.stream()), STATUS_OK);
-  EXPECT_EQ(err.text(), "");
+  ASSERT_FALSE(prepareAndWrite(replacement, file));
+  EXPECT_EQ(messageFor(file, replacement, replacement.commit()), "");
   EXPECT_EQ(readFile(file), NEW_CONTENTS);
   EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"dir"});
 }
@@ -56,13 +64,12 @@ TEST(SafeReplacement, ALinkIsFollowedOnceAndKept) {
   fs::path other = dir.write("other", OLD_CONTENTS);
   fs::path link = dir.file("link");
   fs::create_symlink("target", link);
-  MemoryOutput err;
   SafeReplacement replacement;
-  ASSERT_EQ(prepareAndWrite(replacement, link, err), STATUS_OK);
+  ASSERT_FALSE(prepareAndWrite(replacement, link));
   // Pointed elsewhere after the resolving, the link no longer decides where the file goes.
   fs::remove(link);
   fs::create_symlink("other", link);
-  EXPECT_EQ(replacement.commit(err.stream()), STATUS_OK);
+  EXPECT_FALSE(replacement.commit());
   EXPECT_EQ(readFile(target), NEW_CONTENTS);
   EXPECT_EQ(readFile(other), OLD_CONTENTS);
   EXPECT_TRUE(fs::is_symlink(link));
@@ -72,15 +79,16 @@ TEST(SafeReplacement, ALinkIsFollowedOnceAndKept) {
 TEST(SafeReplacement, AFailedRenameRemovesTheTemporaryFile) {
   TempDir dir;
   fs::path file = dir.write("dir", OLD_CONTENTS);
-  MemoryOutput err;
   SafeReplacement replacement;
-  ASSERT_EQ(prepareAndWrite(replacement, file, err), STATUS_OK);
+  ASSERT_FALSE(prepareAndWrite(replacement, file));
   // A folder takes the file's name: nothing can be renamed over it.
   fs::remove(file);
   fs::create_directory(file);
   dir.write("dir/inside", {});
-  EXPECT_EQ(replacement.commit(err.stream()), STATUS_WRITE_FAILED);
-  EXPECT_EQ(err.text(), errorReport(file, EISDIR));
+  FileResult failure = replacement.commit();
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->step, FileFailure::Step::Write);
+  EXPECT_EQ(messageFor(file, replacement, failure), errorReport(file, EISDIR));
   EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"dir"});
   EXPECT_EQ(fileNamesIn(file), std::vector<std::string>{"inside"});
 }
@@ -108,10 +116,10 @@ TEST(SafeReplacement, RefusalsBeforeAnyWriting) {
                                    "\n"});
   }
   for (const Case& one : cases) {
-    MemoryOutput err;
     SafeReplacement replacement;
-    EXPECT_EQ(replacement.prepare(one.name.c_str(), err.stream()), STATUS_CANNOT_OPEN_OUTPUT);
-    EXPECT_EQ(err.text(), one.err);
+    FileResult failure = replacement.prepare(one.name.c_str());
+    EXPECT_TRUE(failure);
+    EXPECT_EQ(messageFor(one.name, replacement, failure), one.err);
   }
   EXPECT_EQ(readFile(readOnly), OLD_CONTENTS);
   EXPECT_EQ(fileNamesIn(dir.file("closed")), std::vector<std::string>{"dir"});
