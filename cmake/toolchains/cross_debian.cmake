@@ -20,6 +20,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 find_program(VEK_QEMU_PROGRAM ${VEK_TARGET_QEMU} REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${VEK_QEMU_PROGRAM} -L /usr/${VEK_TARGET_TRIPLE})
 
+# The library and its pkg-config file go to the target's multiarch folder, as Debian has them;
+# the compiler does not name the folder to CMake when it cross-compiles.
+set(CMAKE_INSTALL_LIBDIR lib/${VEK_TARGET_TRIPLE} CACHE PATH "Object code libraries")
 # dpkg --print-architecture names the build machine's, not the target's.
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${VEK_TARGET_DEB_ARCH})
 # dpkg-shlibdeps knows only the build machine's libraries, so the dependencies are named here:
