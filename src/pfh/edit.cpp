@@ -1,14 +1,10 @@
 #include <optional>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <vector>
 
 #include "edited_header.h"
 #include "files/exit_status.h"
-#include "files/input_file.h"
+#include "files/in_place_report.h"
 #include "files/messages.h"
-#include "files/open_reporting.h"
-#include "files/replace_file.h"
 #include "help_text.h"
 #include "pfh/catalogue.h"
 #include "pfh/reader.h"
@@ -36,13 +32,9 @@ bool refuseComputed(const Request& request, const std::vector<ItemChange>& chang
   return false;
 }
 
-int changedMeanwhile(std::FILE* err, const char* name) {
-  std::fprintf(err, "%s: changed while it was being edited\n", name);
-  return STATUS_CHANGED_MEANWHILE;
-}
-
-bool isSameInode(const struct stat& one, const struct stat& other) {
-  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+int reportFailure(std::FILE* err, const char* name, const InPlaceReplacement& replacement,
+                  const FileFailure& failure) {
+  return reportInPlaceFailure(err, name, replacement, failure, "edited");
 }
 
 // The header at the start of the file, refused unless it is whole and passes its checksum:
@@ -108,33 +100,19 @@ int writeEdited(EditedHeader& header, pfh::Reader& reader, ByteSink& output, con
   return STATUS_OK;
 }
 
-int replace(EditedHeader& header, pfh::Reader& reader, const struct stat& read,
-            SafeReplacement& replacement, const char* name, std::FILE* err) {
+int replace(EditedHeader& header, pfh::Reader& reader, InPlaceReplacement& replacement,
+            const char* name, std::FILE* err) {
   if (FileResult failure = replacement.createTemporary()) {
-    reportFileFailure(err, name, replacement.folderName(), *failure);
-    return STATUS_CANNOT_OPEN_OUTPUT;
-  }
-  if (!replacement.takeOwnerAndGroup(read)) {
-    std::fprintf(err, "%s: cannot keep the file's owner and group\n", name);
-    return STATUS_CANNOT_OPEN_OUTPUT;
-  }
-  if (!replacement.takePermissions(read)) {
-    reportError(err, name);
-    return STATUS_CANNOT_OPEN_OUTPUT;
+    return reportFailure(err, name, replacement, *failure);
   }
   if (int status = writeEdited(header, reader, replacement.output(), name, err);
       status != STATUS_OK) {
     return status;
   }
-  FileResult failure = replacement.commit([&] { return replacement.isUnchanged(read); });
-  if (!failure) {
-    return STATUS_OK;
+  if (FileResult failure = replacement.commit()) {
+    return reportFailure(err, name, replacement, *failure);
   }
-  if (failure->step == FileFailure::Step::Refused) {
-    return changedMeanwhile(err, name);
-  }
-  reportFileFailure(err, name, replacement.folderName(), *failure);
-  return STATUS_WRITE_FAILED;
+  return STATUS_OK;
 }
 
 } // namespace
@@ -145,31 +123,11 @@ int editCommand(const Request& request, Console console) {
     return STATUS_USAGE;
   }
   const char* name = request.operands[0].c_str();
-  // Only a regular file can be replaced; the open of a FIFO must not wait for a writer first.
-  InputFile input = openInputReporting(name, console.err, InputWait::NotAtAll);
-  if (!input) {
-    return STATUS_CANNOT_OPEN_INPUT;
+  InPlaceReplacement replacement;
+  if (FileResult failure = replacement.open(name)) {
+    return reportFailure(console.err, name, replacement, *failure);
   }
-  if (!input.isRegular()) {
-    reportNotRegular(console.err, name);
-    return STATUS_CANNOT_OPEN_OUTPUT;
-  }
-  // A writer that locks the file waits until the edited file stands in its place.
-  struct stat read {};
-  if (flock(input.descriptor(), LOCK_EX) != 0 || fstat(input.descriptor(), &read) != 0) {
-    reportError(console.err, name);
-    return STATUS_CANNOT_OPEN_INPUT;
-  }
-  // The name is resolved once, here; the rename goes to the file that was opened or nowhere.
-  SafeReplacement replacement;
-  if (FileResult failure = replacement.resolve(name)) {
-    reportFileFailure(console.err, name, replacement.folderName(), *failure);
-    return STATUS_CANNOT_OPEN_OUTPUT;
-  }
-  if (!replacement.existing() || !isSameInode(*replacement.existing(), read)) {
-    return changedMeanwhile(console.err, name);
-  }
-  pfh::Reader reader(input);
+  pfh::Reader reader(replacement.input());
   int status = STATUS_OK;
   std::optional<EditedHeader> header = readHeader(reader, name, console.err, status);
   if (!header) {
@@ -182,5 +140,5 @@ int editCommand(const Request& request, Console console) {
       header->set(change.number, std::move(change.value));
     }
   }
-  return replace(*header, reader, read, replacement, name, console.err);
+  return replace(*header, reader, replacement, name, console.err);
 }
