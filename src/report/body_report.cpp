@@ -1,7 +1,7 @@
 #include "report/body_report.h"
 
 #include "files/messages.h"
-#include "pfh/checksum.h"
+#include "report/line_end_folding.h"
 #include "report/visible_body_display.h"
 
 void BodyDisplay::sumAndShow(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
@@ -18,16 +18,6 @@ void BodyDisplay::finish() {
 }
 
 namespace {
-
-void sumAndStrip(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
-  pfh::BodyChecksum checksum(bodySum);
-  if (strip) {
-    checksum.addAndClearBit7(block);
-  } else {
-    checksum.add(block);
-  }
-  bodySum = checksum.value();
-}
 
 // Read block sizes, chosen by timing a 512 MiB body: a copy took 0.15-0.22 s in blocks of 1 MiB
 // against 0.25-0.32 s in blocks of 64 KiB; the display is as fast in blocks of 256 KiB as of

@@ -76,8 +76,7 @@ std::size_t LineEndFolding::foldScalar(std::span<const unsigned char> block, uns
   return static_cast<std::size_t>(write - shown);
 }
 
-std::size_t LineEndFolding::foldAndSumScalar(std::span<unsigned char> block, unsigned char* shown,
-                                             std::uint16_t& bodySum, bool strip) {
+void sumAndStrip(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
   pfh::BodyChecksum checksum(bodySum);
   if (strip) {
     checksum.addAndClearBit7(block);
@@ -85,6 +84,11 @@ std::size_t LineEndFolding::foldAndSumScalar(std::span<unsigned char> block, uns
     checksum.add(block);
   }
   bodySum = checksum.value();
+}
+
+std::size_t LineEndFolding::foldAndSumScalar(std::span<unsigned char> block, unsigned char* shown,
+                                             std::uint16_t& bodySum, bool strip) {
+  sumAndStrip(block, bodySum, strip);
   return foldScalar(block, shown);
 }
 
