@@ -1,4 +1,4 @@
-# Run by `cmake --install` and by cpack: installs the manual and the changelogs compressed with
+# Run by `cmake --install` and by cpack: installs the manuals and the changelogs compressed with
 # `gzip -9n` (no name, no time stamp, so the same bytes every time). It runs at install time
 # because only then is the prefix known, and the manual names the folder where the sample files
 # are installed. The compressed files are made in a scratch folder, so that a `sudo cmake
@@ -25,19 +25,22 @@ string(RANDOM LENGTH 12 suffix)
 set(scratch "${scratch}/vek-install-${suffix}")
 file(MAKE_DIRECTORY "${scratch}")
 
-file(READ ${VEK_SOURCE_DIR}/man/vek.1 manual)
-string(REPLACE /usr/share/doc/vek/examples "${docdir}/examples" manual "${manual}")
-file(WRITE "${scratch}/vek.1" "${manual}")
+foreach(page vek.1 pfh.1)
+  file(READ ${VEK_SOURCE_DIR}/man/${page} manual)
+  string(REPLACE /usr/share/doc/vek/examples "${docdir}/examples" manual "${manual}")
+  file(WRITE "${scratch}/${page}" "${manual}")
+endforeach()
 file(COPY_FILE ${VEK_SOURCE_DIR}/NEWS "${scratch}/changelog")
 file(COPY_FILE ${VEK_BINARY_DIR}/changelog.Debian "${scratch}/changelog.Debian")
-execute_process(COMMAND ${VEK_GZIP} -9nf vek.1 changelog changelog.Debian
+execute_process(COMMAND ${VEK_GZIP} -9nf vek.1 pfh.1 changelog changelog.Debian
   WORKING_DIRECTORY "${scratch}" RESULT_VARIABLE failed)
 if(failed)
   file(REMOVE_RECURSE "${scratch}")
   message(FATAL_ERROR "gzip could not compress the manual and the changelogs in ${scratch}")
 endif()
 if(NOT VEK_MANDIR STREQUAL "")
-  file(INSTALL "${scratch}/vek.1.gz" DESTINATION "${mandir}/man1" TYPE FILE)
+  file(INSTALL "${scratch}/vek.1.gz" "${scratch}/pfh.1.gz" DESTINATION "${mandir}/man1"
+    TYPE FILE)
 endif()
 file(INSTALL "${scratch}/changelog.gz" "${scratch}/changelog.Debian.gz" DESTINATION "${docdir}"
   TYPE FILE)

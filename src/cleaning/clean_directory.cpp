@@ -1,16 +1,13 @@
 #include <cstdint>
 #include <new>
-#include <sys/file.h>
 #include <sys/stat.h>
 
 #include "cleaning/clean_directory.h"
 #include "cleaning/collect_directory.h"
 #include "cleaning/started_write_back.h"
 #include "files/exit_status.h"
-#include "files/input_file.h"
+#include "files/in_place_report.h"
 #include "files/messages.h"
-#include "files/open_reporting.h"
-#include "files/replace_file.h"
 
 namespace {
 
@@ -22,31 +19,18 @@ std::size_t reservationFor(const struct stat& file) {
              : static_cast<std::size_t>(file.st_size);
 }
 
-bool isSameInode(const struct stat& one, const struct stat& other) {
-  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
-int changedMeanwhile(std::FILE* err, const char* name) {
-  std::fprintf(err, "%s: changed while it was being cleaned\n", name);
-  return STATUS_CHANGED_MEANWHILE;
+int reportFailure(std::FILE* err, const char* name, const InPlaceReplacement& replacement,
+                  const FileFailure& failure) {
+  return reportInPlaceFailure(err, name, replacement, failure, "cleaned");
 }
 
 // Writes the kept headers over the file that was read, refusing when the name has come to lead
 // elsewhere, or the file has grown or been written, since it was read: the headers added in the
 // meantime would be lost.
-int rewrite(const char* name, pfh::DirectoryCleaning& cleaning, const struct stat& read,
-            SafeReplacement& replacement, std::FILE* err) {
+int rewrite(const char* name, pfh::DirectoryCleaning& cleaning, InPlaceReplacement& replacement,
+            std::FILE* err) {
   if (FileResult failure = replacement.createTemporary()) {
-    reportFileFailure(err, name, replacement.folderName(), *failure);
-    return STATUS_CANNOT_OPEN_OUTPUT;
-  }
-  if (!replacement.takeOwnerAndGroup(read)) {
-    std::fprintf(err, "%s: cannot keep the file's owner and group\n", name);
-    return STATUS_CANNOT_OPEN_OUTPUT;
-  }
-  if (!replacement.takePermissions(read)) {
-    reportError(err, name);
-    return STATUS_CANNOT_OPEN_OUTPUT;
+    return reportFailure(err, name, replacement, *failure);
   }
   StartedWriteBack output(replacement.output());
   try {
@@ -58,52 +42,31 @@ int rewrite(const char* name, pfh::DirectoryCleaning& cleaning, const struct sta
     reportOutOfMemory(err);
     return STATUS_OUT_OF_MEMORY;
   }
-  FileResult failure = replacement.commit([&] { return replacement.isUnchanged(read); });
-  if (!failure) {
-    return STATUS_OK;
+  if (FileResult failure = replacement.commit()) {
+    return reportFailure(err, name, replacement, *failure);
   }
-  if (failure->step == FileFailure::Step::Refused) {
-    return changedMeanwhile(err, name);
-  }
-  reportFileFailure(err, name, replacement.folderName(), *failure);
-  return STATUS_WRITE_FAILED;
+  return STATUS_OK;
 }
 
 int clean(const char* directoryName, Console console) {
-  // Only a regular file can be replaced; the open of a FIFO must not wait for a writer first.
-  InputFile inputFile = openInputReporting(directoryName, console.err, InputWait::NotAtAll);
-  if (!inputFile) {
-    return STATUS_CANNOT_OPEN_INPUT;
+  InPlaceReplacement replacement;
+  if (FileResult failure = replacement.open(directoryName)) {
+    return reportFailure(console.err, directoryName, replacement, *failure);
   }
-  if (!inputFile.isRegular()) {
-    reportNotRegular(console.err, directoryName);
-    return STATUS_CANNOT_OPEN_OUTPUT;
-  }
-  // A writer that locks the file waits until the cleaned file stands in its place.
-  struct stat read {};
-  if (flock(inputFile.descriptor(), LOCK_EX) != 0 || fstat(inputFile.descriptor(), &read) != 0) {
-    reportError(console.err, directoryName);
-    return STATUS_CANNOT_OPEN_INPUT;
-  }
-  // The name is resolved once, here; the rename goes to the file that was opened or nowhere.
-  SafeReplacement replacement;
-  if (FileResult failure = replacement.resolve(directoryName)) {
-    reportFileFailure(console.err, directoryName, replacement.folderName(), *failure);
-    return STATUS_CANNOT_OPEN_OUTPUT;
-  }
-  if (!replacement.existing() || !isSameInode(*replacement.existing(), read)) {
-    return changedMeanwhile(console.err, directoryName);
-  }
-  DirectoryCollection collection =
-      collectDirectory(inputFile, directoryName, console, reservationFor(read));
+  DirectoryCollection collection = collectDirectory(replacement.input(), directoryName, console,
+                                                    reservationFor(replacement.read()));
   if (collection.status != STATUS_OK) {
     return collection.status;
   }
   // A clean file is left as it stands: no write, no rename, its time and identity kept.
   if (collection.cleaning->alreadyClean()) {
-    return replacement.isUnchanged(read) ? STATUS_OK : changedMeanwhile(console.err, directoryName);
+    if (replacement.isUnchanged()) {
+      return STATUS_OK;
+    }
+    reportChangedMeanwhile(console.err, directoryName, "cleaned");
+    return STATUS_CHANGED_MEANWHILE;
   }
-  return rewrite(directoryName, *collection.cleaning, read, replacement, console.err);
+  return rewrite(directoryName, *collection.cleaning, replacement, console.err);
 }
 
 } // namespace

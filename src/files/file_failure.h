@@ -6,15 +6,19 @@
 // message and the exit status.
 struct FileFailure {
   enum class Step {
-    SameFile,      // the output is the input itself
-    Open,          // the name could not be resolved, its folder opened, or the file opened
-    MakeTemporary, // the folder would not take the temporary file
-    Write,         // a write, sync, close or rename of the new file
-    SyncFolder,    // the sync of the folder after the rename: the name already holds the new file
-    Refused,       // the caller's last check before the rename said no
+    SameFile,        // the output is the input itself
+    OpenInput,       // the file to replace in place could not be opened, locked or examined
+    NotRegular,      // the file to replace in place is not a regular file
+    Open,            // the name could not be resolved, its folder opened, or the file opened
+    MakeTemporary,   // the folder would not take the temporary file
+    KeepOwner,       // the new file could not take the old one's owner and group
+    KeepPermissions, // the new file could not take the old one's permission bits
+    Write,           // a write, sync, close or rename of the new file
+    SyncFolder,      // the sync of the folder after the rename: the name already holds the new file
+    Refused,         // the caller's last check before the rename said no
   };
   Step step;
-  int error = 0; // errno; 0 for SameFile and Refused
+  int error = 0; // errno; 0 for SameFile, NotRegular and Refused
 };
 
 // None when the step was done.

@@ -48,6 +48,14 @@ void reportFileFailure(std::FILE* err, const char* name, const std::string& fold
   case FileFailure::Step::SyncFolder:
     reportSystemError(err, folder.c_str(), failure.error);
     break;
+  case FileFailure::Step::NotRegular:
+    reportNotRegular(err, name);
+    break;
+  case FileFailure::Step::KeepOwner:
+    std::fprintf(err, "%s: cannot keep the file's owner and group\n", name);
+    break;
+  case FileFailure::Step::OpenInput:
+  case FileFailure::Step::KeepPermissions:
   case FileFailure::Step::Open:
   case FileFailure::Step::Write:
     reportSystemError(err, name, failure.error);

@@ -8,6 +8,9 @@ namespace pfh {
 namespace {
 constexpr std::size_t OPENING = 3; // number low byte, number high byte, length
 constexpr std::size_t ITEM_AND_OPENING = OPENING + 255 + OPENING;
+constexpr std::uint64_t NOTED_NUMBERS =
+    (std::uint64_t{1} << 0) | (std::uint64_t{1} << ID_FILE_NUMBER) |
+    (std::uint64_t{1} << ID_BODY_CHECKSUM) | (std::uint64_t{1} << ID_HEADER_CHECKSUM);
 
 // Whether the item at offset at is there whole: its opening, and its value unless it is the
 // terminator.
@@ -51,18 +54,16 @@ WalkEnd HeaderWalk::walk(std::span<const unsigned char> bytes) {
       break;
     }
     Item item = *ItemIterator(header + at);
-    if (item.number == 0 && item.value.empty()) {
-      whole_ = true;
-      end = WalkEnd::Whole;
-      break;
-    }
-    // One test for the two checksum items, numbered one after the other, keeps the usual item
-    // to a single branch here.
-    static_assert(ID_HEADER_CHECKSUM == ID_BODY_CHECKSUM + 1);
-    if (static_cast<unsigned>(item.number - ID_BODY_CHECKSUM) <= 1) {
-      takeChecksumItem(item);
-    } else if (item.number == ID_FILE_NUMBER) {
-      fileNumber_ = item.integer();
+    // The terminator (number 0), the File-number and the two checksum items are found by one bit
+    // test on the number's low six bits, which keeps the usual item to a single branch here; the
+    // few others that pass it are told apart after.
+    if (((NOTED_NUMBERS >> (item.number & 63U)) & 1U) != 0) {
+      if (item.number == 0 && item.value.empty()) {
+        whole_ = true;
+        end = WalkEnd::Whole;
+        break;
+      }
+      takeNotedItem(item.number, item.value);
     }
     at += OPENING + item.value.size();
   }
@@ -70,14 +71,15 @@ WalkEnd HeaderWalk::walk(std::span<const unsigned char> bytes) {
   return end;
 }
 
-void HeaderWalk::takeChecksumItem(const Item& item) {
-  auto value = static_cast<std::uint16_t>(item.integer());
-  if (item.number == ID_HEADER_CHECKSUM) {
-    expectedSum_ = value;
-    unsummed_ =
-        static_cast<std::uint16_t>(unsummed_ + valueSum(item.value.data(), item.value.size()));
-  } else {
-    bodyChecksum_ = value;
+void HeaderWalk::takeNotedItem(std::uint16_t number, std::span<const unsigned char> value) {
+  Item item{number, value};
+  if (number == ID_FILE_NUMBER) {
+    fileNumber_ = item.integer();
+  } else if (number == ID_HEADER_CHECKSUM) {
+    expectedSum_ = static_cast<std::uint16_t>(item.integer());
+    unsummed_ = static_cast<std::uint16_t>(unsummed_ + valueSum(value.data(), value.size()));
+  } else if (number == ID_BODY_CHECKSUM) {
+    bodyChecksum_ = static_cast<std::uint16_t>(item.integer());
   }
 }
 

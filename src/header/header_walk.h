@@ -35,8 +35,10 @@ public:
   std::size_t length() const { return itemAt_ + 3; }
 
 private:
-  // Notes the value of a Header-checksum or Body-checksum item.
-  void takeChecksumItem(const Item& item);
+  // Notes the value of a File-number, Header-checksum or Body-checksum item, and passes over any
+  // other. The item comes in its parts, which stay in registers: one passed by reference would be
+  // stored to memory for every item walked.
+  void takeNotedItem(std::uint16_t number, std::span<const unsigned char> value);
 
   std::size_t itemAt_ = 0; // the next item's opening, or the terminator's; 0 before the signature
   std::uint16_t unsummed_ = 0; // the Header-checksum values, which the sum leaves out

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "listing/short_line.h"
+#include "text/short_line.h"
 
 // The listing's lines on their way to the console. For a file or a pipe they are gathered into
 // one large block that goes out in one fwrite, large enough for stdio to hand it straight to
@@ -17,7 +17,7 @@ public:
   // Writes the line into the block, handing the block on once it is nearly full.
   void put(const ShortLine& line, bool visibleControls) {
     used_ = static_cast<std::size_t>(
-        writeShortLine(block_.get() + used_, line, visibleControls, localTimes_) - block_.get());
+        writeShortLine(block_.get() + used_, line, visibleControls, clock_) - block_.get());
     if (eachLine_ || BLOCK_SIZE - used_ < LONGEST_SHORT_LINE) {
       flush();
     }
@@ -33,5 +33,5 @@ private:
   bool eachLine_;
   std::unique_ptr<char[]> block_;
   std::size_t used_ = 0;
-  LocalTimeCache localTimes_; // the run's, made after the zone is read
+  ListingClock clock_; // the run's local time, made after the zone is read
 };

@@ -4,11 +4,11 @@
 
 #include "files/exit_status.h"
 #include "files/messages.h"
-#include "listing/short_line.h"
+#include "text/short_line.h"
 #include "text/time_text.h"
 
 void printListHeading(std::FILE* out) {
-  std::fputs(" File_ID Ty Length To          From      Date/Time Title\n", out);
+  std::fputs(SHORT_LINE_HEADING.data(), out);
 }
 
 pfh::StepKind listHeader(pfh::Reader& input, const char* name, Listing& listing) {

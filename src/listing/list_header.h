@@ -4,8 +4,8 @@
 
 #include "files/console.h"
 #include "listing/line_output.h"
-#include "listing/short_line.h"
 #include "pfh/reader.h"
+#include "text/short_line.h"
 
 // State of one listing run.
 struct Listing {

@@ -1,7 +1,7 @@
 #include "report/body_report.h"
 
 #include "files/messages.h"
-#include "pfh/checksum.h"
+#include "report/line_end_folding.h"
 #include "report/visible_body_display.h"
 
 void BodyDisplay::sumAndShow(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
@@ -19,16 +19,6 @@ void BodyDisplay::finish() {
 
 namespace {
 
-void sumAndStrip(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
-  pfh::BodyChecksum checksum(bodySum);
-  if (strip) {
-    checksum.addAndClearBit7(block);
-  } else {
-    checksum.add(block);
-  }
-  bodySum = checksum.value();
-}
-
 // Read block sizes, chosen by timing a 512 MiB body: a copy took 0.15-0.22 s in blocks of 1 MiB
 // against 0.25-0.32 s in blocks of 64 KiB; the display is as fast in blocks of 256 KiB as of
 // 1 MiB, with a quarter of the memory for the block and its folded copy.
@@ -38,7 +28,7 @@ constexpr std::size_t DISPLAY_BLOCK_SIZE = std::size_t{256} * 1024;
 // Stands in for a display under -h, where the body is only summed.
 struct NoDisplay {
   void sumAndShow(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
-    sumAndStrip(block, bodySum, strip);
+    sumBodyBlock(block, bodySum, strip);
   }
   void finish() {}
 };
@@ -47,7 +37,7 @@ struct NoDisplay {
 struct SummedVisibleDisplay {
   VisibleBodyDisplay display;
   void sumAndShow(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
-    sumAndStrip(block, bodySum, strip);
+    sumBodyBlock(block, bodySum, strip);
     display.show(block);
   }
   void finish() { display.finish(); }
@@ -92,7 +82,7 @@ BodyCopy copyBody(pfh::Reader& input, ByteSink& output, const char* outputName, 
   input.useBlocksOf(COPY_BLOCK_SIZE);
   pfh::Block block = input.nextBlock();
   for (; block.kind == pfh::BlockKind::Bytes; block = input.nextBlock()) {
-    sumAndStrip(block.bytes, copy.read.bodySum, strip);
+    sumBodyBlock(block.bytes, copy.read.bodySum, strip);
     if (!output.write(block.bytes)) {
       reportError(err, outputName);
       copy.writeFailed = true;

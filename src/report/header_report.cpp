@@ -2,7 +2,7 @@
 
 #include "files/messages.h"
 #include "pfh/catalogue.h"
-#include "report/value_format.h"
+#include "text/value_format.h"
 
 bool reportHeader(const pfh::Step& step, const char* inputName, bool suppress, Console console) {
   for (pfh::Item item : step.header) {

@@ -41,8 +41,7 @@ std::size_t LineEndFolding::foldScalar(std::span<const unsigned char> block, uns
   return static_cast<std::size_t>(write - shown);
 }
 
-std::size_t LineEndFolding::foldAndSumScalar(std::span<unsigned char> block, unsigned char* shown,
-                                             std::uint16_t& bodySum, bool strip) {
+void sumBodyBlock(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
   pfh::BodyChecksum checksum(bodySum);
   if (strip) {
     checksum.addAndClearBit7(block);
@@ -50,6 +49,11 @@ std::size_t LineEndFolding::foldAndSumScalar(std::span<unsigned char> block, uns
     checksum.add(block);
   }
   bodySum = checksum.value();
+}
+
+std::size_t LineEndFolding::foldAndSumScalar(std::span<unsigned char> block, unsigned char* shown,
+                                             std::uint16_t& bodySum, bool strip) {
+  sumBodyBlock(block, bodySum, strip);
   return foldScalar(block, shown);
 }
 

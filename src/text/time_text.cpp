@@ -12,11 +12,22 @@ std::tm localTimeOf(std::uint32_t seconds) {
   return broken;
 }
 
-TimeText timeText(std::uint32_t seconds) {
+namespace {
+
+std::tm utcTimeOf(std::uint32_t seconds) {
+  std::time_t moment = seconds;
+  std::tm broken{};
+  gmtime_r(&moment, &broken);
+  return broken;
+}
+
+} // namespace
+
+TimeText timeText(std::uint32_t seconds, Clock clock) {
   static constexpr const char* DAY_NAMES[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static constexpr const char* MONTH_NAMES[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::tm broken = localTimeOf(seconds);
+  std::tm broken = clock == Clock::Local ? localTimeOf(seconds) : utcTimeOf(seconds);
   TimeText text{};
   std::snprintf(text.data(), text.size(), "%s %s %02d %02d:%02d:%02d %4d",
                 DAY_NAMES[broken.tm_wday % 7], MONTH_NAMES[broken.tm_mon % 12], broken.tm_mday,

@@ -1,6 +1,6 @@
 #pragma once
 
-// The text layer: header times as a person reads them, in local time.
+// The text layer: header times as a person reads them, in local time or UTC.
 
 #include <array>
 #include <cstdint>
@@ -9,7 +9,10 @@
 // Header times are unsigned seconds since 1970, so they reach 2106 and never fall before 1970.
 std::tm localTimeOf(std::uint32_t seconds);
 
-// "Tue Jan 01 00:00:00 1991" in local time, English names whatever the locale; 24 characters.
+// The clock a time is shown on: the time zone's (TZ), or UTC, as a script may ask for.
+enum class Clock { Local, Utc };
+
+// "Tue Jan 01 00:00:00 1991" on clock, English names whatever the locale; 24 characters.
 using TimeText =
     std::array<char, 64>; // room beyond the 24 characters keeps the formatting unchecked
-TimeText timeText(std::uint32_t seconds);
+TimeText timeText(std::uint32_t seconds, Clock clock = Clock::Local);

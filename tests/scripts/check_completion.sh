@@ -12,19 +12,7 @@ trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 touch hello.pfh hello.txt unsorted.pfd ./-y
 
-# completes <words of the command line, the last one being completed> <expected, blank-separated>
-completes() {
-  local expected=$1
-  shift
-  COMP_WORDS=("$@")
-  COMP_CWORD=$(($# - 1))
-  COMPREPLY=()
-  _vek || true
-  local offered
-  offered=$(printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ')
-  [[ ${offered% } == "$expected" ]] ||
-    fail "completing '$*' offers '${offered% }', not '$expected'"
-}
+completion=_vek
 
 completes '-7 -a -c -d -h -s -t' vek -
 completes '-7 -a -c -d -h -s -t' vek -s -

@@ -5,9 +5,9 @@
 # manual's run in a copy of the installed sample files, as the manual says.
 # A command is a line "$ command" in an indented block; the lines after it, at the same
 # indentation, are its standard output and standard error as shown.
-# Usage: check_examples.sh <built vek> <source folder>
+# Usage: check_examples.sh <built vek> <source folder> <built pfh>
 set -euo pipefail
-built=$1 sourceDir=$2
+built=$1 sourceDir=$2 builtPfh=$3
 source "$(dirname "$0")/vek_runs.sh"
 
 scratch=$(mktemp -d)
@@ -43,9 +43,11 @@ checkDocument() {
   local name=$1 folder=$2 examples=$scratch/$1 work=$scratch/$1-work
   mkdir -p "$examples" "$work/build" "$work/bin"
   cp -R "$sourceDir/examples" "$work/examples"
-  # The README runs the build's ./build/vek, the manual an installed vek.
+  # The README runs the build's ./build/vek and ./build/pfh, the manuals installed ones.
   vekCommand "$built" "$work/build/vek"
   vekCommand "$built" "$work/bin/vek"
+  vekCommand "$builtPfh" "$work/build/pfh"
+  vekCommand "$builtPfh" "$work/bin/pfh"
   extractExamples "$examples"
   local count
   count=$(cat "$examples/count")
@@ -73,7 +75,11 @@ checkDocument README . <"$sourceDir/README.md"
 # The manual's examples are its .EX blocks; written out indented, each line that ends in a
 # backslash joined to the next as roff joins them, with the roff escapes they use turned back
 # into the characters they stand for.
-awk '/^\.EX/ { inside = 1; next } /^\.EE/ { inside = 0; print "."; next }
-     inside && /\\$/ { joined = joined substr($0, 1, length($0) - 1); next }
-     { print (inside ? "    " joined $0 : "."); joined = "" }' "$sourceDir/man/vek.1" |
-  sed -e 's/\\-/-/g' -e "s/\\\\(aq/'/g" -e 's/\\e/\\/g' | checkDocument manual examples
+manualExamples() {
+  awk '/^\.EX/ { inside = 1; next } /^\.EE/ { inside = 0; print "."; next }
+       inside && /\\$/ { joined = joined substr($0, 1, length($0) - 1); next }
+       { print (inside ? "    " joined $0 : "."); joined = "" }' "$1" |
+    sed -e 's/\\-/-/g' -e "s/\\\\(aq/'/g" -e 's/\\e/\\/g'
+}
+manualExamples "$sourceDir/man/vek.1" | checkDocument manual examples
+manualExamples "$sourceDir/man/pfh.1" | checkDocument pfh-manual examples

@@ -18,6 +18,7 @@ checkInstalledFiles "$prefix" "$sourceDir" "$version"
 LD_LIBRARY_PATH=$(dirname "$(find "$prefix" -name 'libpfh.so.*.*' | head -n 1)")
 export LD_LIBRARY_PATH
 checkVekRuns "$prefix/bin/vek" "$built" "$sourceDir/examples/hello.pfh" "$scratch"
+checkPfhRuns "$prefix/bin/pfh" "$sourceDir/examples/hello.pfh" "$scratch"
 
 # Without gzip the install stops and says what to install (CMake wraps the message's lines).
 if PATH=$scratch/nowhere "$cmake" --install "$build" --prefix "$scratch/without-gzip" \

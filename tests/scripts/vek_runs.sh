@@ -20,6 +20,21 @@ fail() {
   exit 1
 }
 
+# completes <expected, blank-separated> <words of the command line, the last one being
+# completed>: the bash completion function named by $completion offers exactly those words.
+completes() {
+  local expected=$1
+  shift
+  COMP_WORDS=("$@")
+  COMP_CWORD=$(($# - 1))
+  COMPREPLY=()
+  "${completion:?the completion function to try}" || true
+  local offered
+  offered=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' ')
+  [[ ${offered% } == "$expected" ]] ||
+    fail "completing '$*' offers '${offered% }', not '$expected'"
+}
+
 # Runs vek with the arguments; leaves its standard output, standard error and exit status in
 # $work/out, $work/err and $status.
 runCapturing() {
@@ -66,15 +81,18 @@ gzipHeaderIs() { # file flags time extraFlags
 # for (the folder of the files, unless a package unpacked elsewhere), the copyright in Debian's
 # format with the licence's own text, the sample files and the bash completion.
 checkInstalledFiles() {
-  local prefix=$1 sourceDir=$2 version=$3 installedFor=${4:-$1} doc=$1/share/doc/vek file
-  for file in "$prefix/share/man/man1/vek.1.gz" "$doc/changelog.gz" "$doc/changelog.Debian.gz"; do
+  local prefix=$1 sourceDir=$2 version=$3 installedFor=${4:-$1} doc=$1/share/doc/vek file page
+  for file in "$prefix/share/man/man1/vek.1.gz" "$prefix/share/man/man1/pfh.1.gz" \
+    "$doc/changelog.gz" "$doc/changelog.Debian.gz"; do
     [[ -f $file ]] || fail "$file is not installed"
     gzipHeaderIs "$file" 0 0 2 || fail "$file is not compressed with gzip -9n"
   done
-  gzip -dc "$prefix/share/man/man1/vek.1.gz" |
-    cmp -s - <(sed "s|/usr/share/doc/vek/examples|$installedFor/share/doc/vek/examples|g" \
-      "$sourceDir/man/vek.1") ||
-    fail "share/man/man1/vek.1.gz does not hold man/vek.1 with the samples in $installedFor"
+  for page in vek.1 pfh.1; do
+    gzip -dc "$prefix/share/man/man1/$page.gz" |
+      cmp -s - <(sed "s|/usr/share/doc/vek/examples|$installedFor/share/doc/vek/examples|g" \
+        "$sourceDir/man/$page") ||
+      fail "share/man/man1/$page.gz does not hold man/$page with the samples in $installedFor"
+  done
   gzip -dc "$doc/changelog.gz" | cmp -s - "$sourceDir/NEWS" || fail "changelog.gz does not hold NEWS"
   [[ $(head -n 1 "$sourceDir/NEWS") == "vek $version" ]] ||
     fail "NEWS does not begin with the entry for vek $version"
@@ -95,4 +113,20 @@ checkInstalledFiles() {
   done
   cmp -s "$prefix/share/bash-completion/completions/vek" "$sourceDir/packaging/vek.bash-completion" ||
     fail "the bash completion is not installed as share/bash-completion/completions/vek"
+  cmp -s "$prefix/share/bash-completion/completions/pfh" "$sourceDir/packaging/pfh.bash-completion" ||
+    fail "pfh's bash completion is not installed as share/bash-completion/completions/pfh"
+}
+
+# checkPfhRuns <installed pfh> <sample file> <scratch folder>: it answers and shows the sample.
+checkPfhRuns() {
+  local installed=$1 sample=$2 scratch=$3
+  [[ -x $installed ]] || fail "$installed is not an executable file"
+  runCapturing "$scratch/installed" "$installed" check "$sample"
+  [[ $status -eq 0 && ! -s $scratch/installed/err ]] ||
+    fail "$installed check $sample: status $status, $(cat "$scratch/installed/err")"
+  runCapturing "$scratch/installed" "$installed" show --json "$sample"
+  if [[ $status -ne 0 ]] ||
+    ! grep -q '"name":"Title","value":"Hello from the ground station"' "$scratch/installed/out"; then
+    fail "$installed show --json $sample does not show its Title"
+  fi
 }

@@ -191,7 +191,7 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
 
   std::vector<std::string> command(std::begin(VEK_EMULATOR_COMMAND),
                                    std::end(VEK_EMULATOR_COMMAND) - 1);
-  command.push_back(VEK_BINARY);
+  command.push_back(options.program.empty() ? std::string(VEK_BINARY) : options.program.string());
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   argv.reserve(command.size() + 1);

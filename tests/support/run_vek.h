@@ -82,6 +82,7 @@ struct RunAs {
 };
 
 struct RunOptions {
+  std::filesystem::path program;          // empty: the built vek
   std::filesystem::path workingDirectory; // empty: the test's own
   std::string input;                      // standard input
   bool closedInput = false;               // standard input is /dev/null instead

@@ -6,10 +6,10 @@
 #include <random>
 
 #include "listing/list_header.h"
-#include "listing/short_line.h"
 #include "support/listing_in_memory.h"
 #include "support/memory_stream.h"
 #include "support/run_vek.h"
+#include "text/short_line.h"
 #include "text/time_text.h"
 
 namespace {
@@ -45,8 +45,8 @@ std::string formattedLine(const ShortLine& line) {
 
 std::string printed(const ShortLine& line) {
   char text[LONGEST_SHORT_LINE];
-  LocalTimeCache localTimes;
-  return {text, writeShortLine(text, line, false, localTimes)};
+  ListingClock clock;
+  return {text, writeShortLine(text, line, false, clock)};
 }
 
 TEST(ShortLine, PrintedLineMatchesTheListingFormats) {

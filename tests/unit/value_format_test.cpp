@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "report/value_format.h"
 #include "support/header_builder.h"
 #include "support/memory_stream.h"
 #include "text/time_text.h"
+#include "text/value_format.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "listing/short_line.h"
 #include "report/visible_body_display.h"
 #include "support/header_builder.h"
 #include "support/memory_stream.h"
+#include "text/short_line.h"
 #include "text/visible_text.h"
 
 namespace {
@@ -109,11 +109,11 @@ TEST(VisibleText, ListingColumnsCountShownColumnsAndNeverCutAShownForm) {
       {"", "", std::string(255, '\x9b'),
        std::string(22, ' ') + "???\?/???? " + repeated("M-^[", 255)},
   };
-  LocalTimeCache localTimes;
+  ListingClock clock;
   for (const Case& one : cases) {
     ShortLine line{1, 2, 3, 0, lineText(one.to), lineText(one.from), lineText(one.title)};
     char text[LONGEST_SHORT_LINE];
-    EXPECT_EQ(std::string(text, writeShortLine(text, line, true, localTimes)),
+    EXPECT_EQ(std::string(text, writeShortLine(text, line, true, clock)),
               "00000001 02      3 " + one.columns + "\n")
         << testing::PrintToString(one.to) << " " << testing::PrintToString(one.from);
   }

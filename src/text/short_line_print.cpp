@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "listing/short_line.h"
-#include "text/local_time_cache.h"
+#include "text/listing_clock.h"
+#include "text/short_line.h"
 #include "text/visible_text.h"
 
 // The line is laid out in place: blanks set first where the columns pad, digits taken two at a
@@ -67,20 +67,20 @@ char* putLength(char* at, std::uint32_t value) {
   return at + blanks + count;
 }
 
-// Month and day, a slash, hour and minute in local time; question marks for no time.
-char* putDateTime(char* at, std::uint32_t fileTime, LocalTimeCache& localTimes) {
+// Month and day, a slash, hour and minute on the clock; question marks for no time.
+char* putDateTime(char* at, std::uint32_t fileTime, ListingClock& clock) {
   if (fileTime == 0) {
     constexpr std::string_view NO_TIME =
         "???\?/????"; // "\?" keeps "??/" from reading as a trigraph
     std::memcpy(at, NO_TIME.data(), NO_TIME.size());
     return at + NO_TIME.size();
   }
-  LocalTimeCache::Minute local = localTimes.minuteOf(fileTime);
-  at = putTwoDigits(at, local.month);
-  at = putTwoDigits(at, local.day);
+  ListingClock::Minute shown = clock.minuteOf(fileTime);
+  at = putTwoDigits(at, shown.month);
+  at = putTwoDigits(at, shown.day);
   *at++ = '/';
-  at = putTwoDigits(at, local.hour);
-  return putTwoDigits(at, local.minute);
+  at = putTwoDigits(at, shown.hour);
+  return putTwoDigits(at, shown.minute);
 }
 
 // Shown for a terminal: the forms of the text's first characters that fit in width columns, a
@@ -96,8 +96,7 @@ char* putShownColumn(char* at, std::string_view text, std::size_t width) {
 
 } // namespace
 
-char* writeShortLine(char* at, const ShortLine& line, bool visibleControls,
-                     LocalTimeCache& localTimes) {
+char* writeShortLine(char* at, const ShortLine& line, bool visibleControls, ListingClock& clock) {
   at = putHexByte(at, line.fileNumber >> 24);
   at = putHexByte(at, line.fileNumber >> 16);
   at = putHexByte(at, line.fileNumber >> 8);
@@ -110,7 +109,7 @@ char* writeShortLine(char* at, const ShortLine& line, bool visibleControls,
   if (visibleControls) {
     at = putShownColumn(at, line.toText.view(), TO_WIDTH);
     at = putShownColumn(at, line.fromText.view(), FROM_WIDTH);
-    at = putDateTime(at, line.fileTime, localTimes);
+    at = putDateTime(at, line.fileTime, clock);
     *at++ = ' ';
     forEachShownForm(title, SIZE_MAX, [&at](std::string_view form) {
       std::memcpy(at, form.data(), form.size());
@@ -123,7 +122,7 @@ char* writeShortLine(char* at, const ShortLine& line, bool visibleControls,
     std::string_view from = line.fromText.head(FROM_WIDTH);
     std::memcpy(at, to.data(), to.size());
     std::memcpy(at + TO_WIDTH, from.data(), from.size());
-    at = putDateTime(at + TO_WIDTH + FROM_WIDTH, line.fileTime, localTimes);
+    at = putDateTime(at + TO_WIDTH + FROM_WIDTH, line.fileTime, clock);
     *at++ = ' ';
     std::memcpy(at, title.data(), title.size());
     at += title.size();

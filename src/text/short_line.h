@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "pfh/header.h"
-#include "text/local_time_cache.h"
+#include "text/listing_clock.h"
 
-// A text column's value: an item's value bytes where they lie in the header, shown up to the
-// first zero byte.
+// A text column's value: an item's value bytes, shown up to the first zero byte. It points into
+// the header's bytes and lives as long as they do.
 struct LineText {
   static constexpr unsigned char NO_BYTES[1] = {0};
   const unsigned char* value = NO_BYTES; // never null, so that it may always be copied from
@@ -40,7 +40,13 @@ struct ShortLine {
   std::uint32_t latestUpload = 0; // the latest of the header's Upload-times, as unsigned numbers
 };
 
-// The line of a header, its texts views into the header's bytes.
+// The column heading above the lines.
+inline constexpr std::string_view SHORT_LINE_HEADING =
+    " File_ID Ty Length To          From      Date/Time Title\n";
+
+// The line of a header, its items taken in the order they come: later ones replace earlier
+// ones, except AX25-Uploader and User-Filename, which only fill an empty From or Title. Its
+// texts point into the header's bytes.
 ShortLine shortLineOf(const pfh::HeaderView& header);
 
 // The longest line, with its line end: a ten-digit length and a 255-byte title take 310 bytes;
@@ -48,8 +54,7 @@ ShortLine shortLineOf(const pfh::HeaderView& header);
 inline constexpr std::size_t LONGEST_SHORT_LINE = 1141;
 
 // Writes the line at at, which has room for LONGEST_SHORT_LINE bytes, and returns its end: file
-// number, type and length, the To and From columns cut and padded, "MMDD/hhmm" in local time
-// (question marks for no time, else from localTimes), the whole title and a line end. With
-// visibleControls, for a terminal, the texts' control bytes are shown visibly.
-char* writeShortLine(char* at, const ShortLine& line, bool visibleControls,
-                     LocalTimeCache& localTimes);
+// number, type and length, the To and From columns cut and padded, "MMDD/hhmm" on clock
+// (question marks for no time), the whole title and a line end. With visibleControls, for a
+// terminal, the texts' control bytes are shown visibly.
+char* writeShortLine(char* at, const ShortLine& line, bool visibleControls, ListingClock& clock);

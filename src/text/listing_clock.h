@@ -1,22 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
-// The local month, day, hour and minute of many header times in a row, as a listing needs them.
-// localtime_r looks the time zone's rules up on every call; here the first second of each UTC
-// hour met is converted once and kept, and a later second of that hour is the kept time plus the
-// seconds since. That holds for an hour whose last second shows the same daylight-saving flag,
-// offset and zone name, 3599 seconds later on the clock of the same day; any other hour (a change
-// of offset, a leap second, local midnight within the hour) goes to localtime_r each time.
+#include "text/time_text.h"
+
+// The month, day, hour and minute of many header times in a row on one clock, as a listing
+// needs them. localtime_r looks the time zone's rules up on every call; here the first second of
+// each UTC hour met is converted once and kept, and a later second of that hour is the kept time
+// plus the seconds since. That holds for an hour whose last second shows the same daylight-saving
+// flag, offset and zone name, 3599 seconds later on the clock of the same day; any other hour (a
+// change of offset, a leap second, local midnight within the hour) goes to localtime_r each time.
 //
 // The hours are kept in a table of 4 bytes an hour that widens to take in the hours met, up to
 // about 30 years (1 MiB); times in any order are found again there, close together in memory.
 // An hour farther off goes to localtime_r. Made by a listing run after the zone is read: the
-// constructor calls tzset, and a zone set later is not followed.
-class LocalTimeCache {
+// constructor calls tzset, and a zone set later is not followed. On the UTC clock every hour is
+// uniform, and the same table serves, filled by gmtime_r.
+class ListingClock {
 public:
-  LocalTimeCache();
+  explicit ListingClock(Clock clock = Clock::Local);
 
   struct Minute {
     int month; // 1 to 12
@@ -37,8 +41,10 @@ private:
   };
   std::vector<Hour> hours_; // one for each UTC hour from firstHour_ on
   std::uint32_t firstHour_ = 0;
+  Clock clock_;
 
   Hour* slotOf(std::uint32_t hour);
   bool widenTo(std::uint32_t hour);
-  static Hour convertHour(std::uint32_t hour);
+  Hour convertHour(std::uint32_t hour) const;
+  bool convert(std::int64_t seconds, std::tm& broken) const;
 };

@@ -1,9 +1,20 @@
+#include "text/short_line.h"
+
 #include <algorithm>
 
-#include "listing/short_line.h"
 #include "pfh/catalogue.h"
 
 namespace {
+
+constexpr std::uint64_t bitOf(std::uint16_t number) {
+  return std::uint64_t{1} << (number & 63U);
+}
+
+constexpr std::uint64_t LISTED_NUMBERS =
+    bitOf(pfh::ID_FILE_NUMBER) | bitOf(pfh::ID_FILE_NAME) | bitOf(pfh::ID_TITLE) |
+    bitOf(pfh::ID_USER_FILENAME) | bitOf(pfh::ID_FILE_SIZE) | bitOf(pfh::ID_CREATE_TIME) |
+    bitOf(pfh::ID_UPLOAD_TIME) | bitOf(pfh::ID_FILE_TYPE) | bitOf(pfh::ID_SOURCE) |
+    bitOf(pfh::ID_AX25_UPLOADER) | bitOf(pfh::ID_DESTINATION);
 
 // Later items of a header replace earlier ones, except the two that only fill an empty field.
 void takeItem(const pfh::Item& item, ShortLine& line) {
@@ -55,7 +66,11 @@ void takeItem(const pfh::Item& item, ShortLine& line) {
 ShortLine shortLineOf(const pfh::HeaderView& header) {
   ShortLine line;
   for (pfh::Item item : header) {
-    takeItem(item, line);
+    // One bit test on the number's low six bits passes over most of the items the line does not
+    // show, before the switch that tells the rest apart.
+    if (((LISTED_NUMBERS >> (item.number & 63U)) & 1U) != 0) {
+      takeItem(item, line);
+    }
   }
   return line;
 }

@@ -1,4 +1,4 @@
-#include "report/value_format.h"
+#include "text/value_format.h"
 
 #include <string>
 

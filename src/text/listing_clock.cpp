@@ -1,4 +1,4 @@
-#include "text/local_time_cache.h"
+#include "text/listing_clock.h"
 
 #include <algorithm>
 #include <ctime>
@@ -9,27 +9,28 @@ constexpr std::uint32_t SECONDS_PER_HOUR = 3600;
 constexpr std::uint64_t FIRST_HOURS = 4096;                  // about five months
 constexpr std::uint64_t MOST_HOURS = std::uint64_t{1} << 18; // about 30 years
 
-// What the library gives; false when it cannot convert.
-bool libraryLocalTime(std::int64_t seconds, std::tm& broken) {
-  std::time_t moment = static_cast<std::time_t>(seconds);
-  broken = {};
-  return localtime_r(&moment, &broken) != nullptr;
-}
-
 int secondOfDay(const std::tm& broken) {
   return broken.tm_hour * 3600 + broken.tm_min * 60 + broken.tm_sec;
 }
 
 } // namespace
 
-LocalTimeCache::LocalTimeCache() {
+ListingClock::ListingClock(Clock clock) : clock_(clock) {
   tzset();
+}
+
+// What the library gives on the clock; false when it cannot convert.
+bool ListingClock::convert(std::int64_t seconds, std::tm& broken) const {
+  std::time_t moment = static_cast<std::time_t>(seconds);
+  broken = {};
+  return (clock_ == Clock::Local ? localtime_r(&moment, &broken) : gmtime_r(&moment, &broken)) !=
+         nullptr;
 }
 
 // Takes hour into the table, which grows at least twice as large each time so that the copies
 // stay few, with the room on the side it grew to; false when the table would span more than
 // MOST_HOURS.
-bool LocalTimeCache::widenTo(std::uint32_t hour) {
+bool ListingClock::widenTo(std::uint32_t hour) {
   std::uint64_t first = 0;
   if (hours_.empty()) {
     // The first hour in the middle: a listing's times may run either way from it.
@@ -53,7 +54,7 @@ bool LocalTimeCache::widenTo(std::uint32_t hour) {
   return true;
 }
 
-inline LocalTimeCache::Hour* LocalTimeCache::slotOf(std::uint32_t hour) {
+inline ListingClock::Hour* ListingClock::slotOf(std::uint32_t hour) {
   // An hour before the first wraps around to a large offset.
   if (hour - firstHour_ >= hours_.size() && !widenTo(hour)) {
     return nullptr;
@@ -61,12 +62,11 @@ inline LocalTimeCache::Hour* LocalTimeCache::slotOf(std::uint32_t hour) {
   return &hours_[hour - firstHour_];
 }
 
-LocalTimeCache::Hour LocalTimeCache::convertHour(std::uint32_t hour) {
+ListingClock::Hour ListingClock::convertHour(std::uint32_t hour) const {
   std::int64_t first = static_cast<std::int64_t>(hour) * SECONDS_PER_HOUR;
   std::tm start{};
   std::tm last{};
-  bool converted =
-      libraryLocalTime(first, start) && libraryLocalTime(first + SECONDS_PER_HOUR - 1, last);
+  bool converted = convert(first, start) && convert(first + SECONDS_PER_HOUR - 1, last);
   // The same offset at both ends and 3599 seconds between them on the clock: no change of offset,
   // no leap second and no local midnight within the hour.
   bool uniform = converted && secondOfDay(last) - secondOfDay(start) == SECONDS_PER_HOUR - 1 &&
@@ -80,14 +80,14 @@ LocalTimeCache::Hour LocalTimeCache::convertHour(std::uint32_t hour) {
           static_cast<std::uint32_t>(start.tm_min * 60 + start.tm_sec)};
 }
 
-LocalTimeCache::Minute LocalTimeCache::minuteOf(std::uint32_t seconds) {
+ListingClock::Minute ListingClock::minuteOf(std::uint32_t seconds) {
   Hour* hour = slotOf(seconds / SECONDS_PER_HOUR);
   if (hour != nullptr && hour->filled == 0) {
     *hour = convertHour(seconds / SECONDS_PER_HOUR);
   }
   if (hour == nullptr || hour->uniform == 0) {
     std::tm broken{};
-    libraryLocalTime(seconds, broken);
+    convert(seconds, broken);
     return {broken.tm_mon + 1, broken.tm_mday, broken.tm_hour, broken.tm_min};
   }
   // The seconds since the start of the local hour in which the hour's first second falls, which

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "text/local_time_cache.h"
+#include "text/listing_clock.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::vector<std::uint32_t> timesToTry() {
 
 // Zones with whole, half-hour and 45-minute offsets, daylight saving north and south, a
 // half-hour daylight-saving shift, a leap-second zone and rules given as TZ strings.
-TEST(LocalTimeCache, GivesWhatLocaltimeGivesInEveryZone) {
+TEST(ListingClock, GivesWhatLocaltimeGivesInEveryZone) {
   const char* zones[] = {"UTC",
                          "Europe/London",
                          "America/New_York",
@@ -57,13 +57,13 @@ TEST(LocalTimeCache, GivesWhatLocaltimeGivesInEveryZone) {
     // hours more than its span away from the first ones go to localtime_r.
     std::size_t mismatches = 0;
     for (bool backwards : {false, true}) {
-      auto minutes = std::make_unique<LocalTimeCache>();
+      auto minutes = std::make_unique<ListingClock>();
       for (std::size_t at = 0; at < times.size(); ++at) {
         std::uint32_t seconds = times[backwards ? times.size() - 1 - at : at];
         std::time_t moment = seconds;
         std::tm expected{};
         ASSERT_NE(localtime_r(&moment, &expected), nullptr);
-        LocalTimeCache::Minute minute = minutes->minuteOf(seconds);
+        ListingClock::Minute minute = minutes->minuteOf(seconds);
         bool sameMinute = minute.month == expected.tm_mon + 1 && minute.day == expected.tm_mday &&
                           minute.hour == expected.tm_hour && minute.minute == expected.tm_min;
         if (!sameMinute && ++mismatches <= 3) {
@@ -87,12 +87,25 @@ TEST(LocalTimeCache, GivesWhatLocaltimeGivesInEveryZone) {
   tzset();
 }
 
-// A table made after the zone changed follows the new zone: it reads the zone itself.
-TEST(LocalTimeCache, ReadsTheZoneWhenMade) {
+// A table made after the zone changed follows the new zone: it reads the zone itself. A table on
+// the UTC clock follows no zone.
+TEST(ListingClock, ReadsTheZoneWhenMade) {
   setenv("TZ", "UTC", 1);
-  EXPECT_EQ(LocalTimeCache().minuteOf(662688000).hour, 0);
+  EXPECT_EQ(ListingClock().minuteOf(662688000).hour, 0);
   setenv("TZ", "EST5", 1);
-  EXPECT_EQ(LocalTimeCache().minuteOf(662688000).hour, 19);
+  EXPECT_EQ(ListingClock().minuteOf(662688000).hour, 19);
+  // The UTC clock, as pfh --utc lists, whatever the zone.
+  ListingClock utc(Clock::Utc);
+  for (std::uint32_t seconds : {662688000u, 662688000u + 3599, 0xFFFFFFFFu}) {
+    std::time_t moment = seconds;
+    std::tm expected{};
+    gmtime_r(&moment, &expected);
+    ListingClock::Minute minute = utc.minuteOf(seconds);
+    EXPECT_EQ(std::vector<int>({minute.month, minute.day, minute.hour, minute.minute}),
+              std::vector<int>(
+                  {expected.tm_mon + 1, expected.tm_mday, expected.tm_hour, expected.tm_min}))
+        << seconds;
+  }
   unsetenv("TZ");
   tzset();
 }

@@ -1,0 +1,224 @@
+#include "command_line.h"
+
+#include <array>
+#include <getopt.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/exit_status.h"
+#include "help_text.h"
+
+namespace {
+
+enum OptionCode : int {
+  CODE_HELP = 256, // above every character, so that no code is taken for a short option
+  CODE_JSON,
+  CODE_UTC,
+  CODE_VERBOSE,
+  CODE_SET,
+  CODE_UNSET,
+  CODE_FIRST_ITEM, // create's item options follow, one code each
+};
+
+// create's options for the items a person gives, in the catalogue's order; each stands for the
+// item of that name.
+struct ItemOption {
+  const char* option;
+  const char* item;
+};
+constexpr std::array<ItemOption, 12> ITEM_OPTIONS = {{
+    {"file-type", "File-type"},
+    {"source", "Source"},
+    {"destination", "Destination"},
+    {"priority", "Priority"},
+    {"compression", "Compression-type"},
+    {"bbs-type", "BBS-Message-Type"},
+    {"bulletin-id", "Bulletin-ID"},
+    {"title", "Title"},
+    {"keywords", "Keywords"},
+    {"file-description", "File-Description"},
+    {"compression-description", "Compression-Description"},
+    {"user-filename", "User-Filename"},
+}};
+
+// What each subcommand accepts.
+struct Form {
+  Subcommand subcommand;
+  bool json = false;
+  bool utc = false;
+  bool verbose = false;
+  bool items = false;                    // create's item options
+  bool edits = false;                    // --set and --unset
+  std::array<const char*, 2> operands{}; // their names; a second null: the first repeats
+  std::size_t most = 0;                  // names at most; 0: any number
+};
+
+constexpr std::array<Form, 6> FORMS = {{
+    {Subcommand::Show, true, false, false, false, false, {"FILE", nullptr}, 0},
+    {Subcommand::List, true, true, false, false, false, {"FILE", nullptr}, 0},
+    {Subcommand::Dir, true, true, false, false, false, {"DIRFILE", nullptr}, 1},
+    {Subcommand::Check, true, false, true, false, false, {"FILE", nullptr}, 0},
+    {Subcommand::Create, false, false, false, true, false, {"INPUT", "OUTPUT"}, 2},
+    {Subcommand::Edit, false, false, false, false, true, {"FILE", nullptr}, 1},
+}};
+
+std::vector<option> longOptionsOf(const Form& form) {
+  std::vector<option> options = {{"help", no_argument, nullptr, CODE_HELP}};
+  if (form.json) {
+    options.push_back({"json", no_argument, nullptr, CODE_JSON});
+  }
+  if (form.utc) {
+    options.push_back({"utc", no_argument, nullptr, CODE_UTC});
+  }
+  if (form.verbose) {
+    options.push_back({"verbose", no_argument, nullptr, CODE_VERBOSE});
+  }
+  if (form.items) {
+    for (std::size_t index = 0; index < ITEM_OPTIONS.size(); ++index) {
+      options.push_back({ITEM_OPTIONS[index].option, required_argument, nullptr,
+                         CODE_FIRST_ITEM + static_cast<int>(index)});
+    }
+  }
+  if (form.edits) {
+    options.push_back({"set", required_argument, nullptr, CODE_SET});
+    options.push_back({"unset", required_argument, nullptr, CODE_UNSET});
+  }
+  options.push_back({nullptr, 0, nullptr, 0});
+  return options;
+}
+
+CommandLine refuse(std::FILE* err, const Form& form, const std::string& message) {
+  std::fprintf(err, "pfh %s: %s\n", subcommandName(form.subcommand), message.c_str());
+  printSubcommandUsage(err, form.subcommand);
+  return {std::nullopt, STATUS_USAGE};
+}
+
+// The option getopt_long stopped at, as the user wrote it.
+std::string refusedOption(const std::vector<option>& options, char* const* argv) {
+  for (const option& known : options) {
+    if (known.name != nullptr && known.val == optopt) {
+      return std::string("--") + known.name;
+    }
+  }
+  if (optopt != 0) {
+    return std::string("-") + static_cast<char>(optopt);
+  }
+  std::string_view written = argv[optind - 1];
+  return std::string(written.substr(0, written.find('=')));
+}
+
+// A long option that is the start of several names is ambiguous, not unknown.
+std::string unknownOption(const std::vector<option>& options, const std::string& written) {
+  std::size_t matches = 0;
+  for (const option& known : options) {
+    if (known.name != nullptr && written.size() > 2 &&
+        std::string_view(known.name).starts_with(std::string_view(written).substr(2))) {
+      ++matches;
+    }
+  }
+  return std::string(matches > 1 ? "ambiguous" : "unknown") + " option '" + written + "'";
+}
+
+// NAME=VALUE of --set, or NAME of --unset.
+bool addEdit(Request& request, int code, std::string_view argument) {
+  if (code == CODE_UNSET) {
+    if (argument.empty()) {
+      return false;
+    }
+    request.settings.push_back(
+        {"--unset " + std::string(argument), std::string(argument), "", true});
+    return true;
+  }
+  std::size_t equals = argument.find('=');
+  if (equals == std::string_view::npos || equals == 0) {
+    return false;
+  }
+  std::string name(argument.substr(0, equals));
+  request.settings.push_back({"--set " + name, name, std::string(argument.substr(equals + 1))});
+  return true;
+}
+
+CommandLine readSubcommand(const Form& form, std::span<char*> arguments, std::FILE* out,
+                           std::FILE* err) {
+  Request request;
+  request.subcommand = form.subcommand;
+  std::vector<option> options = longOptionsOf(form);
+  auto count = static_cast<int>(arguments.size());
+  char** argv = arguments.data();
+  optind = 0; // starts getopt afresh, as glibc defines it
+  opterr = 0; // the messages are pfh's own
+  for (int code; (code = getopt_long(count, argv, ":", options.data(), nullptr)) != -1;) {
+    switch (code) {
+    case CODE_HELP:
+      printSubcommandHelp(out, form.subcommand);
+      return {std::nullopt, STATUS_OK};
+    case CODE_JSON:
+      request.json = true;
+      break;
+    case CODE_UTC:
+      request.utc = true;
+      break;
+    case CODE_VERBOSE:
+      request.verbose = true;
+      break;
+    case CODE_SET:
+    case CODE_UNSET:
+      if (!addEdit(request, code, optarg)) {
+        return refuse(
+            err, form,
+            std::string(code == CODE_SET ? "--set takes NAME=VALUE" : "--unset takes NAME") +
+                ", not '" + optarg + "'");
+      }
+      break;
+    case ':':
+      return refuse(err, form, "option '" + refusedOption(options, argv) + "' needs a value");
+    case '?':
+      if (optopt >= CODE_HELP) {
+        return refuse(err, form, "option '" + refusedOption(options, argv) + "' takes no value");
+      }
+      return refuse(err, form, unknownOption(options, refusedOption(options, argv)));
+    default: {
+      const ItemOption& item = ITEM_OPTIONS[static_cast<std::size_t>(code - CODE_FIRST_ITEM)];
+      request.settings.push_back({std::string("--") + item.option, item.item, optarg});
+    }
+    }
+  }
+  request.operands.assign(argv + optind, argv + count);
+  std::size_t given = request.operands.size();
+  std::size_t fewest = form.operands[1] != nullptr ? 2 : 1;
+  if (given < fewest) {
+    return refuse(err, form, std::string("missing ") + form.operands[given]);
+  }
+  if (form.most != 0 && given > form.most) {
+    return refuse(err, form, "unexpected argument '" + request.operands[form.most] + "'");
+  }
+  return {std::move(request), STATUS_OK};
+}
+
+} // namespace
+
+CommandLine readCommandLine(std::span<char*> arguments, std::FILE* out, std::FILE* err) {
+  if (arguments.size() < 2) {
+    printProgramUsage(err);
+    return {std::nullopt, STATUS_USAGE};
+  }
+  std::string_view first = arguments[1];
+  if (first == "--help") {
+    printProgramHelp(out);
+    return {std::nullopt, STATUS_OK};
+  }
+  if (first == "--version") {
+    printVersion(out);
+    return {std::nullopt, STATUS_OK};
+  }
+  for (const Form& form : FORMS) {
+    if (first == subcommandName(form.subcommand)) {
+      return readSubcommand(form, arguments.subspan(1), out, err);
+    }
+  }
+  std::fprintf(err, "pfh: unknown %s '%s'\n", first.starts_with('-') ? "option" : "subcommand",
+               arguments[1]);
+  printProgramUsage(err);
+  return {std::nullopt, STATUS_USAGE};
+}

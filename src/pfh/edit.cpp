@@ -1,0 +1,144 @@
+#include <optional>
+#include <vector>
+
+#include "edited_header.h"
+#include "files/exit_status.h"
+#include "files/in_place_report.h"
+#include "files/messages.h"
+#include "help_text.h"
+#include "pfh/catalogue.h"
+#include "pfh/reader.h"
+#include "settings.h"
+#include "subcommands.h"
+
+namespace {
+
+// The items edit computes itself, which an option may neither set nor remove.
+bool isComputed(std::uint16_t number) {
+  return number == pfh::ID_FILE_SIZE || number == pfh::ID_BODY_OFFSET ||
+         number == pfh::ID_HEADER_CHECKSUM;
+}
+
+bool refuseComputed(const Request& request, const std::vector<ItemChange>& changes,
+                    std::FILE* err) {
+  for (std::size_t index = 0; index < changes.size(); ++index) {
+    if (isComputed(changes[index].number)) {
+      std::fprintf(err, "pfh edit: %s: %s is computed from the file\n",
+                   request.settings[index].option.c_str(),
+                   pfh::findItemDef(changes[index].number).name);
+      return true;
+    }
+  }
+  return false;
+}
+
+int reportFailure(std::FILE* err, const char* name, const InPlaceReplacement& replacement,
+                  const FileFailure& failure) {
+  return reportInPlaceFailure(err, name, replacement, failure, "edited");
+}
+
+// The header at the start of the file, refused unless it is whole and passes its checksum:
+// writing it again would give a damaged header a checksum that passes.
+std::optional<EditedHeader> readHeader(pfh::Reader& reader, const char* name, std::FILE* err,
+                                       int& status) {
+  pfh::Step step = reader.next();
+  status = STATUS_BAD_HEADER;
+  switch (step.kind) {
+  case pfh::StepKind::ReadError:
+    reportSystemError(err, name, step.error);
+    status = STATUS_READ_FAILED;
+    return std::nullopt;
+  case pfh::StepKind::EndOfFile:
+  case pfh::StepKind::StrayBytes:
+    reportNoHeader(err, name);
+    return std::nullopt;
+  case pfh::StepKind::CutShort:
+    std::fprintf(err, "%s: the header is cut short, so it is not edited\n", name);
+    return std::nullopt;
+  case pfh::StepKind::Header:
+    break;
+  }
+  if (!step.header.passes()) {
+    std::fprintf(err, "%s: the header fails its checksum (%04x), so it is not edited\n", name,
+                 step.header.computedSum());
+    return std::nullopt;
+  }
+  status = STATUS_OK;
+  return EditedHeader(step.header);
+}
+
+// Writes the edited header and then the body as it stands, the header again once the body's
+// length is known.
+int writeEdited(EditedHeader& header, pfh::Reader& reader, ByteSink& output, const char* name,
+                std::FILE* err) {
+  if (!output.write(header.bytesFor(0))) {
+    reportError(err, name);
+    return STATUS_WRITE_FAILED;
+  }
+  std::uint64_t bodyLength = 0;
+  for (pfh::Block block = reader.nextBlock(); block.kind != pfh::BlockKind::EndOfFile;
+       block = reader.nextBlock()) {
+    if (block.kind == pfh::BlockKind::ReadError) {
+      reportSystemError(err, name, block.error);
+      return STATUS_READ_FAILED;
+    }
+    bodyLength += block.bytes.size();
+    if (!output.write(block.bytes)) {
+      reportError(err, name);
+      return STATUS_WRITE_FAILED;
+    }
+  }
+  std::vector<unsigned char> bytes = header.bytesFor(bodyLength);
+  if (bytes.empty()) {
+    std::fprintf(err, "%s: too large for a Pacsat File Header\n", name);
+    return STATUS_TOO_LARGE;
+  }
+  if (!output.writeAt(0, bytes)) {
+    reportError(err, name);
+    return STATUS_WRITE_FAILED;
+  }
+  return STATUS_OK;
+}
+
+int replace(EditedHeader& header, pfh::Reader& reader, InPlaceReplacement& replacement,
+            const char* name, std::FILE* err) {
+  if (FileResult failure = replacement.createTemporary()) {
+    return reportFailure(err, name, replacement, *failure);
+  }
+  if (int status = writeEdited(header, reader, replacement.output(), name, err);
+      status != STATUS_OK) {
+    return status;
+  }
+  if (FileResult failure = replacement.commit()) {
+    return reportFailure(err, name, replacement, *failure);
+  }
+  return STATUS_OK;
+}
+
+} // namespace
+
+int editCommand(const Request& request, Console console) {
+  std::optional<std::vector<ItemChange>> changes = readSettings(request, console.err);
+  if (!changes || refuseComputed(request, *changes, console.err)) {
+    return STATUS_USAGE;
+  }
+  const char* name = request.operands[0].c_str();
+  InPlaceReplacement replacement;
+  if (FileResult failure = replacement.open(name)) {
+    return reportFailure(console.err, name, replacement, *failure);
+  }
+  pfh::Reader reader(replacement.input());
+  int status = STATUS_OK;
+  std::optional<EditedHeader> header = readHeader(reader, name, console.err, status);
+  if (!header) {
+    return status;
+  }
+  for (ItemChange& change : *changes) {
+    if (change.removes) {
+      header->remove(change.number);
+    } else {
+      header->set(change.number, std::move(change.value));
+    }
+  }
+  return replace(*header, reader, replacement, name, console.err);
+}

@@ -1,0 +1,133 @@
+#include "help_text.h"
+
+#include <array>
+
+#ifndef VEK_VERSION
+#define VEK_VERSION "unknown"
+#endif
+
+namespace {
+
+struct SubcommandText {
+  const char* name;
+  const char* synopsis; // after "pfh "
+  const char* help;     // what it does and its options, after the synopsis line
+};
+
+// In the order of Subcommand.
+constexpr std::array<SubcommandText, 6> TEXTS = {{
+    {"show", "show [--json] FILE...",
+     "Prints every item of each FILE's header by name with its value, the header and\n"
+     "body checksums as expected and as computed, the header's length and the body's.\n"
+     "\n"
+     "  --json    one JSON object per file\n"
+     "  --help    this text\n"},
+    {"list", "list [--json] [--utc] FILE...",
+     "Prints one line for the header at the start of each FILE, as vek -t does.\n"
+     "A file that cannot be read, has no header or whose header fails its checksum\n"
+     "is reported on standard error and counted in the exit status.\n"
+     "\n"
+     "  --json    one JSON object per file\n"
+     "  --utc     times in UTC instead of local time\n"
+     "  --help    this text\n"},
+    {"dir", "dir [--json] [--utc] DIRFILE",
+     "Prints one line for each header of the directory file DIRFILE, as vek -d does,\n"
+     "and the latest Upload-time of the headers listed. A header that fails its\n"
+     "checksum is reported on standard error and makes the exit status 3.\n"
+     "\n"
+     "  --json    one JSON object per header, then one for the Hightime\n"
+     "  --utc     times in UTC instead of local time\n"
+     "  --help    this text\n"},
+    {"check", "check [--json] [--verbose] FILE...",
+     "Checks that each FILE begins with a whole header whose checksum passes, that\n"
+     "Body-offset is the header's length, File-size the file's length, and that the\n"
+     "body checksum passes. Prints one line per problem. Exit status 0 when every\n"
+     "file passes, 1 when a check fails, 2 when a file cannot be read.\n"
+     "\n"
+     "  --json     one JSON object per file\n"
+     "  --verbose  also the checks that passed\n"
+     "  --help     this text\n"},
+    {"create", "create [OPTION]... INPUT OUTPUT",
+     "Writes OUTPUT: a new header made from the options, then every byte of INPUT.\n"
+     "Create-time, File-size, Body-offset and both checksums are filled in; an item\n"
+     "not given is written as vek -a writes an empty answer. Numbers are decimal, or\n"
+     "hexadecimal after 0x.\n"
+     "\n"
+     "  --file-type=N               File-type, 0 to 255\n"
+     "  --source=TEXT               Source, up to 255 bytes\n"
+     "  --destination=TEXT          Destination, up to 255 bytes\n"
+     "  --priority=N                Priority, 0 to 255\n"
+     "  --compression=KIND          Compression-type: none, pkarc, pkzip or 0 to 255\n"
+     "  --bbs-type=TEXT             BBS-Message-Type, 1 byte\n"
+     "  --bulletin-id=TEXT          Bulletin-ID, up to 255 bytes\n"
+     "  --title=TEXT                Title, up to 255 bytes\n"
+     "  --keywords=TEXT             Keywords, up to 255 bytes\n"
+     "  --file-description=TEXT     File-Description, up to 255 bytes\n"
+     "  --compression-description=TEXT\n"
+     "                              Compression-Description, up to 255 bytes\n"
+     "  --user-filename=TEXT        User-Filename, up to 255 bytes (default: the base\n"
+     "                              name of INPUT)\n"
+     "  --help                      this text\n"},
+    {"edit", "edit [--set NAME=VALUE]... [--unset NAME]... FILE",
+     "Changes items of FILE's header and replaces FILE safely. Header-checksum,\n"
+     "Body-offset and File-size are computed again; the body is kept byte for byte.\n"
+     "\n"
+     "  --set NAME=VALUE  gives the item NAME (a catalogue name such as Title, or an\n"
+     "                    item number) the VALUE; added when the header has none\n"
+     "  --unset NAME      removes the item NAME\n"
+     "  --help            this text\n"
+     "\n"
+     "A VALUE is read by the item's type: a number within the item's width (decimal,\n"
+     "or hexadecimal after 0x); a time as seconds since 1970 or as UTC text such as\n"
+     "2026-12-20T18:00:00Z; Compression-type as none, pkarc, pkzip or a number; a\n"
+     "text up to the item's length; an item outside the catalogue as hexadecimal\n"
+     "bytes.\n"},
+}};
+
+const SubcommandText& textOf(Subcommand subcommand) {
+  return TEXTS[static_cast<std::size_t>(subcommand)];
+}
+
+} // namespace
+
+const char* subcommandName(Subcommand subcommand) {
+  return textOf(subcommand).name;
+}
+
+void printProgramHelp(std::FILE* out) {
+  std::fputs("Usage: pfh SUBCOMMAND [OPTION]... FILE...\n"
+             "Shows, checks, lists, creates and edits PACSAT File Headers.\n"
+             "\n"
+             "Subcommands:\n",
+             out);
+  for (const SubcommandText& text : TEXTS) {
+    std::fprintf(out, "  pfh %s\n", text.synopsis);
+  }
+  std::fputs("\n"
+             "'pfh SUBCOMMAND --help' describes each one.\n"
+             "  --help     this text\n"
+             "  --version  the version\n",
+             out);
+}
+
+void printSubcommandHelp(std::FILE* out, Subcommand subcommand) {
+  std::fprintf(out, "Usage: pfh %s\n%s", textOf(subcommand).synopsis, textOf(subcommand).help);
+}
+
+void printVersion(std::FILE* out) {
+  std::fputs("pfh " VEK_VERSION "\n", out);
+}
+
+void printProgramUsage(std::FILE* err) {
+  const char* lead = "Usage:";
+  for (const SubcommandText& text : TEXTS) {
+    std::fprintf(err, "%s pfh %s\n", lead, text.synopsis);
+    lead = "      ";
+  }
+  std::fputs("Try 'pfh --help' for more information.\n", err);
+}
+
+void printSubcommandUsage(std::FILE* err, Subcommand subcommand) {
+  std::fprintf(err, "Usage: pfh %s\nTry 'pfh %s --help' for more information.\n",
+               textOf(subcommand).synopsis, textOf(subcommand).name);
+}

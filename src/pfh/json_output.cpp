@@ -1,0 +1,144 @@
+#include "json_output.h"
+
+#include "pfh/catalogue.h"
+#include "utc_time.h"
+
+namespace {
+
+// The length of the valid UTF-8 sequence at the start of bytes, 0 when none starts there:
+// no overlong form, no surrogate, nothing past U+10FFFF.
+std::size_t utf8SequenceAt(std::span<const unsigned char> bytes) {
+  unsigned char lead = bytes[0];
+  if (lead < 0x80) {
+    return 1;
+  }
+  std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                      : 0;
+  if (length == 0 || bytes.size() < length) {
+    return 0;
+  }
+  // The second byte's range depends on the lead; the rest are 0x80 to 0xBF.
+  unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  if (bytes[1] < low || bytes[1] > high) {
+    return 0;
+  }
+  for (std::size_t index = 2; index < length; ++index) {
+    if (bytes[index] < 0x80 || bytes[index] > 0xBF) {
+      return 0;
+    }
+  }
+  return length;
+}
+
+Json itemJson(const pfh::Item& item) {
+  const pfh::ItemDef& row = pfh::findItemDef(item.number);
+  Json object = {{"number", item.number}, {"name", row.name}};
+  // The integer kinds' type code is their width in bytes.
+  auto width = static_cast<std::size_t>(row.type);
+  switch (row.type) {
+  case pfh::ValueType::Text:
+    putText(object, "value", "hex",
+            {reinterpret_cast<const char*>(item.value.data()), item.value.size()});
+    return object;
+  case pfh::ValueType::Byte:
+  case pfh::ValueType::Word:
+  case pfh::ValueType::Long:
+    if (item.value.size() == width) {
+      object["value"] = item.integer();
+      return object;
+    }
+    break;
+  case pfh::ValueType::Time:
+    if (item.value.size() == 4) {
+      object["value"] = timeJson(item.integer());
+      return object;
+    }
+    break;
+  case pfh::ValueType::Seu:
+  case pfh::ValueType::Compression:
+    if (item.value.size() == 1) {
+      object["value"] = item.value[0];
+      return object;
+    }
+    break;
+  case pfh::ValueType::Raw:
+    break;
+  }
+  object["hex"] = hexText(item.value);
+  return object;
+}
+
+} // namespace
+
+std::string hexText(std::span<const unsigned char> bytes) {
+  static constexpr char DIGITS[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(2 * bytes.size());
+  for (unsigned char byte : bytes) {
+    text.push_back(DIGITS[byte >> 4]);
+    text.push_back(DIGITS[byte & 0xF]);
+  }
+  return text;
+}
+
+void putText(Json& object, const char* key, const char* hexKey, std::string_view text) {
+  std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(text.data()),
+                                       text.size());
+  std::string shown;
+  bool valid = true;
+  for (std::span<const unsigned char> rest = bytes; !rest.empty();) {
+    std::size_t length = utf8SequenceAt(rest);
+    if (length == 0) {
+      shown += "\xEF\xBF\xBD"; // U+FFFD, the replacement character
+      valid = false;
+      length = 1;
+    } else {
+      shown.append(reinterpret_cast<const char*>(rest.data()), length);
+    }
+    rest = rest.subspan(length);
+  }
+  object[key] = shown;
+  if (!valid) {
+    object[hexKey] = hexText(bytes);
+  }
+}
+
+Json fileJson(const char* file) {
+  Json object = Json::object();
+  putText(object, "file", "fileHex", file);
+  return object;
+}
+
+Json timeJson(std::uint32_t seconds) {
+  return {{"seconds", seconds}, {"utc", seconds == 0 ? Json() : Json(isoUtcText(seconds))}};
+}
+
+Json checksumJson(std::optional<std::uint16_t> expected, std::uint16_t computed) {
+  return {{"expected", expected ? Json(*expected) : Json()},
+          {"computed", computed},
+          {"passes", expected == computed}};
+}
+
+Json itemsJson(const pfh::HeaderView& header) {
+  Json items = Json::array();
+  for (pfh::Item item : header) {
+    items.push_back(itemJson(item));
+  }
+  return items;
+}
+
+void printJsonLine(std::FILE* out, const Json& object) {
+  // Every text was made valid UTF-8 on its way in; replace stands guard all the same.
+  std::string line = object.dump(-1, ' ', false, Json::error_handler_t::replace);
+  line.push_back('\n');
+  std::fwrite(line.data(), 1, line.size(), out);
+}
+
+void printJsonError(std::FILE* out, const char* file, const char* error) {
+  Json object = fileJson(file);
+  object["error"] = error;
+  printJsonLine(out, object);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the command line asks pfh to do, read and checked for its form but not yet for the
+// values of items, which need the catalogue.
+
+enum class Subcommand { Show, List, Dir, Check, Create, Edit };
+
+// One value for an item, from an option of create or from --set of edit, or the removal of an
+// item by --unset: the option as the user wrote it, for messages, and the text to parse by the
+// item's type.
+struct ItemSetting {
+  std::string option;   // "--title", "--set Title" or "--unset Title"
+  std::string item;     // a catalogue name or an item number, as given
+  std::string text;     // the value; empty for a removal
+  bool removes = false; // --unset
+};
+
+struct Request {
+  Subcommand subcommand = Subcommand::Show;
+  bool json = false;                 // --json: one JSON object a line on standard output
+  bool utc = false;                  // --utc: times in UTC instead of local time
+  bool verbose = false;              // --verbose: check says what passed as well
+  std::vector<ItemSetting> settings; // create's item options, edit's --set and --unset, in order
+  std::vector<std::string> operands; // the file names
+};

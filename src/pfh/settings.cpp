@@ -1,0 +1,30 @@
+#include "settings.h"
+
+#include "help_text.h"
+#include "item_names.h"
+#include "value_text.h"
+
+std::optional<std::vector<ItemChange>> readSettings(const Request& request, std::FILE* err) {
+  std::vector<ItemChange> changes;
+  const char* subcommand = subcommandName(request.subcommand);
+  for (const ItemSetting& setting : request.settings) {
+    std::optional<std::uint16_t> number = itemNumberOf(setting.item);
+    if (!number) {
+      std::fprintf(err, "pfh %s: %s: no such item; a catalogue name or a number from 1 to 65535\n",
+                   subcommand, setting.option.c_str());
+      return std::nullopt;
+    }
+    if (setting.removes) {
+      changes.push_back({*number, {}, true});
+      continue;
+    }
+    ValueReading reading = readValue(setting.text, valueRuleOf(*number));
+    if (!reading.refusal.empty()) {
+      std::fprintf(err, "pfh %s: %s: %s\n", subcommand, setting.option.c_str(),
+                   reading.refusal.c_str());
+      return std::nullopt;
+    }
+    changes.push_back({*number, std::move(reading.bytes), false});
+  }
+  return changes;
+}

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "pfh_tool/run_pfh.h"
+#include "support/fixtures.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::vector<json> jsonLines(const std::string& text) {
+  std::vector<json> objects;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+    objects.push_back(json::parse(text.substr(at, end - at)));
+  }
+  return objects;
+}
+
+TEST(PfhList, ListsAsVekDoesAndCountsEveryFileNotListed) {
+  TempDir folder;
+  folder.write("a", uploadedHeader(0x1a2b, 0x28000000, "Club news"));
+  folder.write("b", header({textItem(20, "A destination past twelve"), textItem(17, "UPLOADER"),
+                            textItem(38, "user.txt"), intItem(5, 0x27000000, 4)}));
+  folder.write("damaged", uploadedHeader(7, 0x28000000, "Damaged", Checksum::Wrong));
+  folder.write("text", bytesOf("plain text"));
+  VekRun vek =
+      runVek({"-t", "a", "b", "damaged", "text", "missing"}, {.workingDirectory = folder.path()});
+  VekRun pfh =
+      runPfh({"list", "a", "b", "damaged", "text", "missing"}, {.workingDirectory = folder.path()});
+  // The same lines and messages; the damaged header counts as a failure too.
+  EXPECT_EQ(pfh.out, vek.out);
+  EXPECT_EQ(pfh.err, vek.err);
+  EXPECT_EQ(vek.status, 2);
+  EXPECT_EQ(pfh.status, 3);
+}
+
+TEST(PfhList, UtcShowsTimesInUtcWhateverTheTimeZone) {
+  TempDir folder;
+  folder.write("a", uploadedHeader(1, 0x28000000, "T"));
+  RunOptions inTokyo{.workingDirectory = folder.path(), .timeZone = "Asia/Tokyo"};
+  VekRun local = runPfh({"list", "a"}, inTokyo);
+  VekRun utc = runPfh({"list", "--utc", "a"}, inTokyo);
+  // 0x28000000 is 1991-04-08 05:30:40 UTC, 14:30 in Tokyo.
+  EXPECT_EQ(local.out, LIST_HEADING + "00000001 00   1500 ALL         G4KLX     0408/1430 T\n");
+  EXPECT_EQ(utc.out, LIST_HEADING + "00000001 00   1500 ALL         G4KLX     0408/0530 T\n");
+}
+
+TEST(PfhList, JsonGivesEachFileItsObject) {
+  TempDir folder;
+  folder.write("a", header({intItem(1, 0x1a2b, 4), intItem(4, 1234, 4), intItem(8, 2, 1),
+                            textItem(16, "G4KLX"), intItem(18, 0x28000000, 4), textItem(20, "ALL"),
+                            item(34, {'T', 0x9B})}));
+  folder.write("damaged", uploadedHeader(7, 0x28000000, "Damaged", Checksum::Wrong));
+  VekRun run =
+      runPfh({"list", "--json", "a", "damaged", "missing"}, {.workingDirectory = folder.path()});
+  std::vector<json> objects = jsonLines(run.out);
+  ASSERT_EQ(objects.size(), 3U) << run.out;
+  EXPECT_EQ(objects[0], json::parse(R"({"file":"a","fileNumber":6699,"fileType":2,"length":1234,
+      "to":"ALL","from":"G4KLX","time":{"seconds":671088640,"utc":"1991-04-08T05:30:40Z"},
+      "title":"T\ufffd","titleHex":"549b"})"));
+  EXPECT_EQ(objects[1]["error"], "header checksum error");
+  EXPECT_EQ(objects[1]["headerChecksum"]["passes"], false);
+  EXPECT_EQ(objects[2], json::parse(R"({"file":"missing","error":"No such file or directory"})"));
+  EXPECT_EQ(run.status, 2);
+}
+
+TEST(PfhDir, ListsAsVekDoesAndOnlyListedHeadersRaiseTheHightime) {
+  TempDir folder;
+  Bytes directory = concat({uploadedHeader(1, 0x30000000, "Good"),
+                            uploadedHeader(2, 0x40000000, "Damaged on the link", Checksum::Wrong),
+                            uploadedHeader(3, 0x2F000000, "Older")});
+  folder.write("d", directory);
+  VekRun run = runPfh({"dir", "--utc", "d"}, {.workingDirectory = folder.path()});
+  EXPECT_EQ(run.out, LIST_HEADING + "00000001 00   1500 ALL         G4KLX     0709/1612 Good\n"
+                                    "00000003 00   1500 ALL         G4KLX     1227/1152 Older\n"
+                                    "Hightime: 30000000 (Sun Jul 09 16:12:48 1995)\n");
+  EXPECT_EQ(run.err, checksumWarning("d", [&] {
+              Bytes damaged = uploadedHeader(2, 0x40000000, "Damaged on the link");
+              return static_cast<std::uint16_t>(damaged[damaged.size() - 5] |
+                                                (damaged[damaged.size() - 4] << 8));
+            }()));
+  EXPECT_EQ(run.status, 3);
+
+  // Without damage the lines and the Hightime are vek's.
+  folder.write("clean", concat({uploadedHeader(1, 0x30000000, "Good"),
+                                uploadedHeader(3, 0x2F000000, "Older")}));
+  VekRun vek = runVek({"-d", "clean"}, {.workingDirectory = folder.path()});
+  VekRun pfh = runPfh({"dir", "clean"}, {.workingDirectory = folder.path()});
+  EXPECT_EQ(pfh.out, vek.out);
+  EXPECT_EQ(pfh.status, 0);
+}
+
+struct DirCase {
+  std::string fault;
+  Bytes directory;
+  std::vector<std::string> objects; // the JSON lines
+  int status;
+};
+
+TEST(PfhDir, JsonGivesEachHeaderAndTheHightimeOrWhatStoppedTheListing) {
+  const Bytes good = header({intItem(1, 5, 4), intItem(18, 0x30000000, 4)});
+  const std::string goodObject = R"({"file":"d","offset":0,"fileNumber":5,"fileType":0,)"
+                                 R"("length":0,"to":"","from":"",)"
+                                 R"("time":{"seconds":805306368,"utc":"1995-07-09T16:12:48Z"},)"
+                                 R"("title":""})";
+  const std::string hightime =
+      R"({"file":"d","hightime":{"seconds":805306368,"utc":"1995-07-09T16:12:48Z"}})";
+  const std::vector<DirCase> cases = {
+      {"an empty file", {}, {R"({"file":"d","hightime":null})"}, 0},
+      {"one good header", good, {goodObject, hightime}, 0},
+      {"a lone 0xAA after it", concat({good, {0xAA}}), {goodObject, hightime}, 0},
+      {"stray bytes after it",
+       concat({good, {0x41}}),
+       {goodObject, R"({"file":"d","error":"no Pacsat File Header"})"},
+       3},
+      {"a damaged header only",
+       header({intItem(18, 0x30000000, 4)}, Checksum::Wrong),
+       {R"({"file":"d","offset":0,"error":"header checksum error",)"
+        R"("headerChecksum":{"expected":)" +
+            std::to_string(sum16(header({intItem(18, 0x30000000, 4)}, Checksum::Missing)) + 13) +
+            R"(,"computed":)" +
+            std::to_string(sum16(header({intItem(18, 0x30000000, 4)}, Checksum::Missing)) + 12) +
+            R"(,"passes":false}})",
+        R"({"file":"d","hightime":null})"},
+       3},
+  };
+  TempDir folder;
+  for (const DirCase& dir : cases) {
+    folder.write("d", dir.directory);
+    VekRun run = runPfh({"dir", "--json", "d"}, {.workingDirectory = folder.path()});
+    std::vector<json> objects = jsonLines(run.out);
+    ASSERT_EQ(objects.size(), dir.objects.size()) << dir.fault << "\n" << run.out;
+    for (std::size_t index = 0; index < objects.size(); ++index) {
+      EXPECT_EQ(objects[index], json::parse(dir.objects[index])) << dir.fault;
+    }
+    EXPECT_EQ(run.status, dir.status) << dir.fault;
+  }
+}
+
+} // namespace
