@@ -1,6 +1,7 @@
 #include "report/body_report.h"
 
 #include "files/messages.h"
+#include "report/body_blocks.h"
 #include "report/line_end_folding.h"
 #include "report/visible_body_display.h"
 
@@ -24,6 +25,8 @@ namespace {
 // 1 MiB, with a quarter of the memory for the block and its folded copy.
 constexpr std::size_t COPY_BLOCK_SIZE = std::size_t{1024} * 1024;
 constexpr std::size_t DISPLAY_BLOCK_SIZE = std::size_t{256} * 1024;
+// A terminal's display goes out as it is read.
+constexpr std::size_t VISIBLE_BLOCK_SIZE = std::size_t{64} * 1024;
 
 // Stands in for a display under -h, where the body is only summed.
 struct NoDisplay {
@@ -43,10 +46,10 @@ struct SummedVisibleDisplay {
   void finish() { display.finish(); }
 };
 
-template <typename Display> BodyRead sumAndShow(pfh::Reader& input, Display& display, bool strip) {
+template <typename Display> BodyRead sumAndShow(BodyBlocks& blocks, Display& display, bool strip) {
   BodyRead body;
-  pfh::Block block = input.nextBlock();
-  for (; block.kind == pfh::BlockKind::Bytes; block = input.nextBlock()) {
+  pfh::Block block = blocks.next();
+  for (; block.kind == pfh::BlockKind::Bytes; block = blocks.next()) {
     display.sumAndShow(block.bytes, body.bodySum, strip);
   }
   body.readError = block.error;
@@ -59,29 +62,30 @@ template <typename Display> BodyRead sumAndShow(pfh::Reader& input, Display& dis
 
 } // namespace
 
-BodyRead displayBody(pfh::Reader& input, std::FILE* out, bool strip, bool visibleControls) {
+BodyRead displayBody(const BodyInput& input, std::FILE* out, bool strip, bool visibleControls) {
   if (out == nullptr) {
-    input.useBlocksOf(COPY_BLOCK_SIZE);
+    BodyBlocks blocks(input.reader, input.regularFile, COPY_BLOCK_SIZE);
     NoDisplay none;
-    return sumAndShow(input, none, false);
+    return sumAndShow(blocks, none, false);
   }
   if (visibleControls) {
+    BodyBlocks blocks(input.reader, input.regularFile, VISIBLE_BLOCK_SIZE);
     SummedVisibleDisplay display{VisibleBodyDisplay(out)};
-    BodyRead body = sumAndShow(input, display, strip);
+    BodyRead body = sumAndShow(blocks, display, strip);
     display.display.endLine();
     return body;
   }
-  input.useBlocksOf(DISPLAY_BLOCK_SIZE);
+  BodyBlocks blocks(input.reader, input.regularFile, DISPLAY_BLOCK_SIZE);
   BodyDisplay display(out);
-  return sumAndShow(input, display, strip);
+  return sumAndShow(blocks, display, strip);
 }
 
-BodyCopy copyBody(pfh::Reader& input, ByteSink& output, const char* outputName, bool strip,
+BodyCopy copyBody(const BodyInput& input, ByteSink& output, const char* outputName, bool strip,
                   std::FILE* err) {
   BodyCopy copy;
-  input.useBlocksOf(COPY_BLOCK_SIZE);
-  pfh::Block block = input.nextBlock();
-  for (; block.kind == pfh::BlockKind::Bytes; block = input.nextBlock()) {
+  BodyBlocks blocks(input.reader, input.regularFile, COPY_BLOCK_SIZE);
+  pfh::Block block = blocks.next();
+  for (; block.kind == pfh::BlockKind::Bytes; block = blocks.next()) {
     sumBodyBlock(block.bytes, copy.read.bodySum, strip);
     if (!output.write(block.bytes)) {
       reportError(err, outputName);

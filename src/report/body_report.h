@@ -29,6 +29,13 @@ private:
   std::vector<unsigned char> shown_; // the folded block, one byte longer than the largest block
 };
 
+// A body to read: the reader, past the header, and the descriptor it reads when that is a regular
+// file (-1 otherwise), whose rest may then be read ahead.
+struct BodyInput {
+  pfh::Reader& reader;
+  int regularFile = -1;
+};
+
 // What reading a body gave: its sum, and the errno of a read that ended it early (0 when it
 // was read to its end).
 struct BodyRead {
@@ -39,7 +46,7 @@ struct BodyRead {
 // Reads the rest of input as the body, up to its end or a read error, and shows it on out, with
 // its controls visible when out is a terminal (visibleControls), where a body that does not end
 // with a line end is followed by one. With out null, only sums it.
-BodyRead displayBody(pfh::Reader& input, std::FILE* out, bool strip, bool visibleControls);
+BodyRead displayBody(const BodyInput& input, std::FILE* out, bool strip, bool visibleControls);
 
 struct BodyCopy {
   BodyRead read;
@@ -48,7 +55,7 @@ struct BodyCopy {
 
 // Copies the rest of input to output, up to its end or a read error; a failed write is reported
 // with outputName and ends it.
-BodyCopy copyBody(pfh::Reader& input, ByteSink& output, const char* outputName, bool strip,
+BodyCopy copyBody(const BodyInput& input, ByteSink& output, const char* outputName, bool strip,
                   std::FILE* err);
 
 // Flushes the console's output, then reports the read error that ended the body, if one did

@@ -98,6 +98,55 @@ TEST(ReadErrors, TheReportStopsWhereTheReadFailsAndSaysSo) {
   }
 }
 
+// A body of several MiB in a regular file is read ahead on a thread of its own: its bytes come
+// whole and in order, and a read that fails there still stops the run where it fails.
+TEST(ReadErrors, ABodyReadAheadStopsWhereTheReadFails) {
+  Bytes body;
+  while (body.size() < std::size_t{6} * 1024 * 1024) {
+    Bytes line = bytesOf("line " + std::to_string(body.size()) + "\n");
+    body.insert(body.end(), line.begin(), line.end());
+  }
+  const Bytes file = fileWithBody(body);
+  const std::size_t headerLength = file.size() - body.size();
+  const std::string header = "Title: T\n";
+  const FailurePoint points[] = {
+      {"in the first block", headerLength + 100},
+      {"in a block read ahead", std::size_t{3} * 1024 * 1024 + 17},
+      {"at the end of the body", file.size()},
+      {"nowhere", file.size() + 1},
+  };
+  TempDir dir;
+  dir.write(MEMORY_INPUT_NAME, file);
+  const Bytes older = bytesOf("an older file\n");
+  for (const FailurePoint& point : points) {
+    bool fails = point.after <= file.size();
+    std::string err = fails ? FAILED : "";
+    int status = fails ? STATUS_READ_FAILED : STATUS_OK;
+    dir.write(MEMORY_OUTPUT_NAME, older);
+    RunOptions options{.workingDirectory = dir.path(),
+                       .ioFailure = readFailure(MEMORY_INPUT_NAME, point.after)};
+    VekRun display = runVek({"-s", MEMORY_INPUT_NAME}, options);
+    EXPECT_EQ(display.status, status) << point.where;
+    EXPECT_EQ(display.out,
+              header + "\n" + textOf(body, std::min(point.after, file.size()) - headerLength))
+        << point.where;
+    EXPECT_EQ(display.err, err) << point.where;
+    VekRun headerOnly = runVek({"-s", "-h", MEMORY_INPUT_NAME}, options);
+    EXPECT_EQ(headerOnly.status, status) << point.where;
+    EXPECT_EQ(headerOnly.out, header) << point.where;
+    EXPECT_EQ(headerOnly.err, err) << point.where;
+    VekRun copy = runVek({"-s", MEMORY_INPUT_NAME, MEMORY_OUTPUT_NAME}, options);
+    EXPECT_EQ(copy.status, status) << point.where;
+    EXPECT_EQ(copy.out, header) << point.where;
+    EXPECT_EQ(copy.err, err) << point.where;
+    // A copy cut short is not kept; a whole one is the body byte for byte.
+    EXPECT_EQ(readFile(dir.file(MEMORY_OUTPUT_NAME)), fails ? older : body) << point.where;
+    EXPECT_EQ(fileNamesIn(dir.path()),
+              (std::vector<std::string>{MEMORY_INPUT_NAME, MEMORY_OUTPUT_NAME}))
+        << point.where;
+  }
+}
+
 TEST(ReadErrors, TheFileListingCountsTheFileAsFailedAndGoesOn) {
   const Bytes file = fileWithBody(longBody());
   const std::string line = "00000000 00      0" + std::string(23, ' ') + "???\?/???? T\n";

@@ -1,0 +1,94 @@
+#include "files/read_ahead.h"
+
+#include <cerrno>
+#include <csignal>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+// Blocks every signal in the thread that starts while it lives, and no longer in this one.
+class SignalsBlocked {
+public:
+  SignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before_);
+  }
+  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+private:
+  sigset_t before_{};
+};
+
+std::thread startBlocked(ReadAhead* ahead, void (ReadAhead::*loop)()) {
+  SignalsBlocked blocked;
+  return std::thread(loop, ahead);
+}
+
+} // namespace
+
+ReadAhead::ReadAhead(int descriptor, std::size_t blockSize)
+    : descriptor_(descriptor),
+      blockSize_(blockSize), buffers_{std::make_unique_for_overwrite<unsigned char[]>(blockSize),
+                                      std::make_unique_for_overwrite<unsigned char[]>(blockSize)},
+      thread_(startBlocked(this, &ReadAhead::readBlocks)) {}
+
+ReadAhead::~ReadAhead() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+ReadAhead::Read ReadAhead::readInto(unsigned char* buffer) const {
+  for (;;) {
+    ssize_t count = ::read(descriptor_, buffer, blockSize_);
+    if (count > 0) {
+      return {pfh::BlockKind::Bytes, static_cast<std::size_t>(count), 0, buffer};
+    }
+    if (count == 0) {
+      return {pfh::BlockKind::EndOfFile, 0, 0, buffer};
+    }
+    if (errno != EINTR) {
+      // A failure must never pass for the end of the file.
+      return {pfh::BlockKind::ReadError, 0, errno != 0 ? errno : EIO, buffer};
+    }
+  }
+}
+
+// Reads into one buffer while the other is being worked on, and waits for that one to be
+// given back, which the next call of next() does by taking the block just read.
+void ReadAhead::readBlocks() {
+  for (std::size_t into = 0;; into = 1 - into) {
+    Read read = readInto(buffers_[into].get());
+    std::unique_lock lock(mutex_);
+    ready_ = read;
+    readyToTake_ = true;
+    changed_.notify_all();
+    if (read.kind != pfh::BlockKind::Bytes) {
+      return;
+    }
+    changed_.wait(lock, [this] { return !readyToTake_ || stopping_; });
+    if (stopping_) {
+      return;
+    }
+  }
+}
+
+pfh::Block ReadAhead::next() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return readyToTake_; });
+  Read read = ready_;
+  // The end and a failure stay, for any later call.
+  if (read.kind == pfh::BlockKind::Bytes) {
+    readyToTake_ = false;
+    lock.unlock();
+    changed_.notify_all();
+  }
+  return {read.kind, {read.buffer, read.size}, read.error};
+}
