@@ -30,10 +30,11 @@ std::thread startBlocked(ReadAhead* ahead, void (ReadAhead::*loop)()) {
 
 } // namespace
 
-ReadAhead::ReadAhead(int descriptor, std::size_t blockSize)
-    : descriptor_(descriptor),
-      blockSize_(blockSize), buffers_{std::make_unique_for_overwrite<unsigned char[]>(blockSize),
-                                      std::make_unique_for_overwrite<unsigned char[]>(blockSize)},
+ReadAhead::ReadAhead(int descriptor, std::size_t blockSize,
+                     std::function<void(std::span<unsigned char>)> prepare)
+    : descriptor_(descriptor), blockSize_(blockSize), prepare_(std::move(prepare)),
+      buffers_{std::make_unique_for_overwrite<unsigned char[]>(blockSize),
+               std::make_unique_for_overwrite<unsigned char[]>(blockSize)},
       thread_(startBlocked(this, &ReadAhead::readBlocks)) {}
 
 ReadAhead::~ReadAhead() {
@@ -66,6 +67,9 @@ ReadAhead::Read ReadAhead::readInto(unsigned char* buffer) const {
 void ReadAhead::readBlocks() {
   for (std::size_t into = 0;; into = 1 - into) {
     Read read = readInto(buffers_[into].get());
+    if (read.kind == pfh::BlockKind::Bytes && prepare_) {
+      prepare_({read.buffer, read.size});
+    }
     std::unique_lock lock(mutex_);
     ready_ = read;
     readyToTake_ = true;

@@ -2,21 +2,25 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 
 #include "pfh/reader.h"
 
-// Reads a file one block ahead on a thread of its own, so that the read of the next block
-// overlaps the work on this one: copying or showing a large body then costs little more than
-// its writing or its folding alone. The descriptor's reads are the thread's alone while it
-// lives, from where the descriptor stands. The thread takes no signals: they stay the main
-// thread's, whose handlers clean up after an interruption.
+// Reads a file one block ahead on a thread of its own, which also hands each block to prepare
+// before it is handed out, so that reading and preparing the next block overlap the work on
+// this one: a large body's copy then costs little more than its writing. The descriptor's reads are
+// the thread's alone while it lives, from where the descriptor stands. The thread takes no signals:
+// they stay the main thread's, whose handlers clean up after an interruption.
 class ReadAhead {
 public:
   // Starts reading the first block. Throws std::system_error when no thread can be started.
-  ReadAhead(int descriptor, std::size_t blockSize);
+  // prepare may change a block's bytes; it runs on the thread, one block at a time.
+  ReadAhead(int descriptor, std::size_t blockSize,
+            std::function<void(std::span<unsigned char>)> prepare = {});
   ~ReadAhead(); // waits for a read under way
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
@@ -37,6 +41,7 @@ private:
 
   int descriptor_;
   std::size_t blockSize_;
+  std::function<void(std::span<unsigned char>)> prepare_;
   std::unique_ptr<unsigned char[]> buffers_[2];
   std::mutex mutex_;
   std::condition_variable changed_;

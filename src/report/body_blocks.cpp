@@ -7,8 +7,10 @@ namespace {
 constexpr std::size_t FEWEST_BLOCKS_AHEAD = 4;
 } // namespace
 
-BodyBlocks::BodyBlocks(pfh::Reader& reader, int regularFile, std::size_t blockSize)
-    : reader_(reader), regularFile_(regularFile), blockSize_(blockSize) {
+BodyBlocks::BodyBlocks(pfh::Reader& reader, int regularFile, std::size_t blockSize,
+                       std::function<void(std::span<unsigned char>)> prepare)
+    : reader_(reader), regularFile_(regularFile), blockSize_(blockSize),
+      prepare_(std::move(prepare)) {
   reader_.useBlocksOf(blockSize);
 }
 
@@ -17,13 +19,16 @@ pfh::Block BodyBlocks::next() {
     return ahead_->next();
   }
   pfh::Block block = reader_.nextBlock();
+  if (block.kind == pfh::BlockKind::Bytes && prepare_) {
+    prepare_(block.bytes);
+  }
   // The reader has now handed out all it read, and its last read succeeded (the header came
   // whole before it), so the descriptor stands at the first byte not yet seen.
   if (block.kind == pfh::BlockKind::Bytes && regularFile_ >= 0) {
     std::optional<std::uint64_t> size = reader_.knownSize();
     if (size && *size >= reader_.position() + FEWEST_BLOCKS_AHEAD * blockSize_) {
       try {
-        ahead_ = std::make_unique<ReadAhead>(regularFile_, blockSize_);
+        ahead_ = std::make_unique<ReadAhead>(regularFile_, blockSize_, prepare_);
       } catch (const std::system_error&) {
         // Without a thread the reader goes on alone.
       }

@@ -25,8 +25,6 @@ namespace {
 // 1 MiB, with a quarter of the memory for the block and its folded copy.
 constexpr std::size_t COPY_BLOCK_SIZE = std::size_t{1024} * 1024;
 constexpr std::size_t DISPLAY_BLOCK_SIZE = std::size_t{256} * 1024;
-// A terminal's display goes out as it is read.
-constexpr std::size_t VISIBLE_BLOCK_SIZE = std::size_t{64} * 1024;
 
 // Stands in for a display under -h, where the body is only summed.
 struct NoDisplay {
@@ -46,10 +44,10 @@ struct SummedVisibleDisplay {
   void finish() { display.finish(); }
 };
 
-template <typename Display> BodyRead sumAndShow(BodyBlocks& blocks, Display& display, bool strip) {
+template <typename Display> BodyRead sumAndShow(pfh::Reader& input, Display& display, bool strip) {
   BodyRead body;
-  pfh::Block block = blocks.next();
-  for (; block.kind == pfh::BlockKind::Bytes; block = blocks.next()) {
+  pfh::Block block = input.nextBlock();
+  for (; block.kind == pfh::BlockKind::Bytes; block = input.nextBlock()) {
     display.sumAndShow(block.bytes, body.bodySum, strip);
   }
   body.readError = block.error;
@@ -62,31 +60,32 @@ template <typename Display> BodyRead sumAndShow(BodyBlocks& blocks, Display& dis
 
 } // namespace
 
-BodyRead displayBody(const BodyInput& input, std::FILE* out, bool strip, bool visibleControls) {
+BodyRead displayBody(pfh::Reader& input, std::FILE* out, bool strip, bool visibleControls) {
   if (out == nullptr) {
-    BodyBlocks blocks(input.reader, input.regularFile, COPY_BLOCK_SIZE);
+    input.useBlocksOf(COPY_BLOCK_SIZE);
     NoDisplay none;
-    return sumAndShow(blocks, none, false);
+    return sumAndShow(input, none, false);
   }
   if (visibleControls) {
-    BodyBlocks blocks(input.reader, input.regularFile, VISIBLE_BLOCK_SIZE);
     SummedVisibleDisplay display{VisibleBodyDisplay(out)};
-    BodyRead body = sumAndShow(blocks, display, strip);
+    BodyRead body = sumAndShow(input, display, strip);
     display.display.endLine();
     return body;
   }
-  BodyBlocks blocks(input.reader, input.regularFile, DISPLAY_BLOCK_SIZE);
+  input.useBlocksOf(DISPLAY_BLOCK_SIZE);
   BodyDisplay display(out);
-  return sumAndShow(blocks, display, strip);
+  return sumAndShow(input, display, strip);
 }
 
 BodyCopy copyBody(const BodyInput& input, ByteSink& output, const char* outputName, bool strip,
                   std::FILE* err) {
   BodyCopy copy;
-  BodyBlocks blocks(input.reader, input.regularFile, COPY_BLOCK_SIZE);
+  std::uint16_t& bodySum = copy.read.bodySum;
+  BodyBlocks blocks(
+      input.reader, input.regularFile, COPY_BLOCK_SIZE,
+      [&bodySum, strip](std::span<unsigned char> block) { sumBodyBlock(block, bodySum, strip); });
   pfh::Block block = blocks.next();
   for (; block.kind == pfh::BlockKind::Bytes; block = blocks.next()) {
-    sumBodyBlock(block.bytes, copy.read.bodySum, strip);
     if (!output.write(block.bytes)) {
       reportError(err, outputName);
       copy.writeFailed = true;

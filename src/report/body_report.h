@@ -29,7 +29,7 @@ private:
   std::vector<unsigned char> shown_; // the folded block, one byte longer than the largest block
 };
 
-// A body to read: the reader, past the header, and the descriptor it reads when that is a regular
+// A body to copy: the reader, past the header, and the descriptor it reads when that is a regular
 // file (-1 otherwise), whose rest may then be read ahead.
 struct BodyInput {
   pfh::Reader& reader;
@@ -46,7 +46,7 @@ struct BodyRead {
 // Reads the rest of input as the body, up to its end or a read error, and shows it on out, with
 // its controls visible when out is a terminal (visibleControls), where a body that does not end
 // with a line end is followed by one. With out null, only sums it.
-BodyRead displayBody(const BodyInput& input, std::FILE* out, bool strip, bool visibleControls);
+BodyRead displayBody(pfh::Reader& input, std::FILE* out, bool strip, bool visibleControls);
 
 struct BodyCopy {
   BodyRead read;

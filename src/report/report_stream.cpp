@@ -56,7 +56,7 @@ int reportStream(pfh::Reader& input, const char* inputName, const char* outputNa
   if (!switches.headerOnly) {
     std::fputc('\n', console.out);
   }
-  BodyRead body = displayBody({input, regularFile}, switches.headerOnly ? nullptr : console.out,
-                              switches.strip, console.terminal);
+  BodyRead body = displayBody(input, switches.headerOnly ? nullptr : console.out, switches.strip,
+                              console.terminal);
   return checkBodySum(console, inputName, body, expected) ? STATUS_OK : STATUS_READ_FAILED;
 }

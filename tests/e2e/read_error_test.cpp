@@ -98,8 +98,8 @@ TEST(ReadErrors, TheReportStopsWhereTheReadFailsAndSaysSo) {
   }
 }
 
-// A body of several MiB in a regular file is read ahead on a thread of its own: its bytes come
-// whole and in order, and a read that fails there still stops the run where it fails.
+// The copy of a body of several MiB in a regular file is read ahead on a thread of its own: its
+// bytes come whole and in order, and a read that fails there still stops the run where it fails.
 TEST(ReadErrors, ABodyReadAheadStopsWhereTheReadFails) {
   Bytes body;
   while (body.size() < std::size_t{6} * 1024 * 1024) {
