@@ -33,6 +33,9 @@ public:
   HeaderView view(std::span<const unsigned char> bytes) const;
   // The header's length after Whole.
   std::size_t length() const { return itemAt_ + 3; }
+  // The integer of the last File-number item walked over, as the view gives it: what a walk of
+  // a header already found sound needs, without the header's sum or a view.
+  std::optional<std::uint32_t> fileNumber() const { return fileNumber_; }
 
 private:
   // Notes the value of a File-number, Header-checksum or Body-checksum item, and passes over any
