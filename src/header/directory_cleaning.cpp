@@ -52,7 +52,7 @@ struct SoundHeader {
 
 SoundHeader soundHeaderAt(std::span<const unsigned char> bytes) {
   HeaderWalk walk;
-  if (walk.walk(bytes) != WalkEnd::Whole) {
+  if (walk.walk<WalkSums::Skipped>(bytes) != WalkEnd::Whole) {
     return {};
   }
   return {walk.length(), walk.fileNumber().value_or(0)};
