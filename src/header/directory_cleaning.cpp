@@ -68,9 +68,7 @@ struct DirectoryCleaning::State {
   std::vector<CompactDirEntry> entries; // for a file below 4 GiB
   std::vector<DirEntry> wideEntries;    // for a larger one
   std::vector<NumberRange> ranges;      // collected and written in turn; none: the entries hold all
-  DirectoryFault fault = DirectoryFault::None;
-  std::uint64_t faultOffset = 0;
-  std::uint16_t faultySum = 0;
+  DirectoryVerdict verdict;
   bool dropsNothing = true; // no header without a number, and nothing after the last header
   bool numbersRise = true;  // each number above the one before: none to move or drop
 
@@ -118,19 +116,17 @@ void DirectoryCleaning::State::check(std::vector<Entry>& kept, std::size_t limit
       dropsNothing = dropsNothing && start == file.size();
       return;
     }
-    faultOffset = start;
     if (step.kind == StepKind::StrayBytes) {
-      fault = DirectoryFault::StrayBytes;
+      verdict = {DirectoryFault::StrayBytes, start, 0};
       return;
     }
     if (!step.header.passes()) {
-      fault = DirectoryFault::FailedCheck;
-      faultySum = step.header.computedSum();
+      verdict = {DirectoryFault::FailedCheck, start, step.header.computedSum()};
       return;
     }
     // Written back, a header without its end would swallow the header after it.
     if (step.kind == StepKind::CutShort) {
-      fault = DirectoryFault::CutShort;
+      verdict = {DirectoryFault::CutShort, start, 0};
       return;
     }
     std::size_t length = step.header.length();
@@ -200,7 +196,7 @@ DirectoryCleaning::DirectoryCleaning(std::span<const unsigned char> directory)
   std::size_t limit = state.entryLimit();
   NumberCount count;
   state.withEntries([&state, limit, &count](auto& kept) { state.check(kept, limit, count); });
-  if (state.fault != DirectoryFault::None) {
+  if (state.verdict.fault != DirectoryFault::None) {
     return;
   }
   if (count.total() <= limit) {
@@ -215,20 +211,13 @@ DirectoryCleaning::~DirectoryCleaning() = default;
 DirectoryCleaning::DirectoryCleaning(DirectoryCleaning&&) noexcept = default;
 DirectoryCleaning& DirectoryCleaning::operator=(DirectoryCleaning&&) noexcept = default;
 
-DirectoryFault DirectoryCleaning::fault() const {
-  return state_->fault;
-}
-
-std::uint64_t DirectoryCleaning::faultOffset() const {
-  return state_->faultOffset;
-}
-
-std::uint16_t DirectoryCleaning::faultySum() const {
-  return state_->faultySum;
+DirectoryVerdict DirectoryCleaning::verdict() const {
+  return state_->verdict;
 }
 
 bool DirectoryCleaning::alreadyClean() const {
-  return state_->fault == DirectoryFault::None && state_->numbersRise && state_->dropsNothing;
+  return state_->verdict.fault == DirectoryFault::None && state_->numbersRise &&
+         state_->dropsNothing;
 }
 
 std::size_t DirectoryCleaning::rangesToWrite() const {
