@@ -25,6 +25,13 @@ enum class DirectoryFault {
   CutShort,    // the file ends inside a header
 };
 
+// Whether a directory file may be cleaned and, when not, why and where.
+struct DirectoryVerdict {
+  DirectoryFault fault = DirectoryFault::None;
+  std::uint64_t offset = 0;    // where the header at fault or the stray bytes start
+  std::uint16_t faultySum = 0; // FailedCheck: the checksum the faulty header's bytes give
+};
+
 // One header that cleaning keeps: its file number and where its bytes lie in the file.
 struct KeptHeader {
   std::uint32_t fileNumber = 0;
@@ -43,12 +50,9 @@ public:
   DirectoryCleaning(DirectoryCleaning&&) noexcept;
   DirectoryCleaning& operator=(DirectoryCleaning&&) noexcept;
 
-  // What stops the cleaning; None when the file can be cleaned.
-  DirectoryFault fault() const;
-  // Where the header at fault or the stray bytes start.
-  std::uint64_t faultOffset() const;
-  // FailedCheck: the checksum the faulty header's bytes give.
-  std::uint16_t faultySum() const;
+  // What stops the cleaning, with where and the sum; a fault of None when the file can be
+  // cleaned.
+  DirectoryVerdict verdict() const;
   // No fault, and the cleaned file would hold exactly the bytes the file holds.
   bool alreadyClean() const;
   // How many ranges of numbers writeCleaned() gathers in turn, each by a walk of its own; 0

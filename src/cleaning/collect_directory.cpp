@@ -75,13 +75,13 @@ int readWhole(pfh::ByteSource& source, const FileStart& start, std::size_t expec
 }
 
 // Reports why the file cannot be cleaned.
-int refuse(pfh::DirectoryFault fault, std::uint16_t faultySum, const char* name, std::FILE* err) {
-  switch (fault) {
+int refuse(const pfh::DirectoryVerdict& verdict, const char* name, std::FILE* err) {
+  switch (verdict.fault) {
   case pfh::DirectoryFault::StrayBytes:
     reportNoHeader(err, name);
     break;
   case pfh::DirectoryFault::FailedCheck:
-    warnHeaderChecksum(err, name, faultySum);
+    warnHeaderChecksum(err, name, verdict.faultySum);
     break;
   case pfh::DirectoryFault::CutShort:
     std::fprintf(err, "%s: incomplete Pacsat File Header\n", name);
@@ -97,7 +97,7 @@ int collect(pfh::ByteSource& source, const char* name, std::FILE* err, std::size
   FileStart start;
   int error = readStart(source, start);
   if (error == 0 && !start.mayBeDirectory()) {
-    return refuse(pfh::DirectoryFault::StrayBytes, 0, name, err);
+    return refuse({.fault = pfh::DirectoryFault::StrayBytes}, name, err);
   }
   std::size_t fileSize = 0;
   if (error == 0) {
@@ -108,7 +108,7 @@ int collect(pfh::ByteSource& source, const char* name, std::FILE* err, std::size
     return STATUS_READ_FAILED;
   }
   collection.cleaning.emplace(std::span<const unsigned char>(collection.file.get(), fileSize));
-  return refuse(collection.cleaning->fault(), collection.cleaning->faultySum(), name, err);
+  return refuse(collection.cleaning->verdict(), name, err);
 }
 
 } // namespace

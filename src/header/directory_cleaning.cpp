@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "header/header_order.h"
+#include "header/header_walk.h"
 #include "header/number_ranges.h"
 #include "pfh/cleaning.h"
 #include "pfh/header.h"
@@ -36,6 +37,27 @@ bool isWide(std::size_t fileSize) {
   return fileSize > std::numeric_limits<std::uint32_t>::max();
 }
 
+template <typename Entry>
+Entry entryOf(std::uint32_t fileNumber, std::size_t offset, std::size_t length) {
+  using Offset = decltype(Entry::offset);
+  return {fileNumber, static_cast<Offset>(offset), static_cast<Offset>(length)};
+}
+
+// A header of a file whose every header a first walk found sound: its length and number are all
+// a later walk needs, so the walk alone gives them, without the header's sum or a view.
+struct SoundHeader {
+  std::size_t length = 0; // 0 at the end of the file, a lone 0xAA included
+  std::uint32_t fileNumber = 0;
+};
+
+SoundHeader soundHeaderAt(std::span<const unsigned char> bytes) {
+  HeaderWalk walk;
+  if (walk.walk<WalkSums::Skipped>(bytes) != WalkEnd::Whole) {
+    return {};
+  }
+  return {walk.length(), walk.fileNumber().value_or(0)};
+}
+
 } // namespace
 
 // A file of more headers than a quarter of its size holds entries for is written back one range
@@ -46,9 +68,7 @@ struct DirectoryCleaning::State {
   std::vector<CompactDirEntry> entries; // for a file below 4 GiB
   std::vector<DirEntry> wideEntries;    // for a larger one
   std::vector<NumberRange> ranges;      // collected and written in turn; none: the entries hold all
-  DirectoryFault fault = DirectoryFault::None;
-  std::uint64_t faultOffset = 0;
-  std::uint16_t faultySum = 0;
+  DirectoryVerdict verdict;
   bool dropsNothing = true; // no header without a number, and nothing after the last header
   bool numbersRise = true;  // each number above the one before: none to move or drop
 
@@ -57,43 +77,37 @@ struct DirectoryCleaning::State {
     std::size_t entrySize = isWide(file.size()) ? sizeof(DirEntry) : sizeof(CompactDirEntry);
     return file.size() / 4 / entrySize + 1;
   }
-  // Walks every header of the file, checking each, and keeps an entry for each numbered one in
-  // range, the first limit of them; counts every number in count when given.
-  template <typename Entry>
-  void collect(std::vector<Entry>& kept, NumberRange range, std::size_t limit, NumberCount* count);
-  void collect(NumberRange range, std::size_t limit, NumberCount* count) {
-    if (isWide(file.size())) {
-      collect(wideEntries, range, limit, count);
-    } else {
-      collect(entries, range, limit, count);
-    }
+  // Calls apply with the list of entries that suits the file's size.
+  template <typename Apply> auto withEntries(Apply apply) {
+    return isWide(file.size()) ? apply(wideEntries) : apply(entries);
   }
+  template <typename Apply> auto withEntries(Apply apply) const {
+    return isWide(file.size()) ? apply(wideEntries) : apply(entries);
+  }
+  // Walks every header of the file, checking each, notes the first fault, counts every number in
+  // count, and keeps an entry for each numbered header, the first limit of them.
+  template <typename Entry>
+  void check(std::vector<Entry>& kept, std::size_t limit, NumberCount& count);
+  // Walks the headers of a file found sound again and keeps an entry for each numbered one in
+  // range.
+  template <typename Entry> void collect(std::vector<Entry>& kept, NumberRange range);
   // Orders the entries by unsigned file number and keeps, of several with one number, the last
   // one read.
   void keepLastOfEachNumber() {
-    if (isWide(file.size())) {
-      orderByNumberKeepingLast(wideEntries);
-    } else {
-      orderByNumberKeepingLast(entries);
-    }
+    withEntries([](auto& kept) { orderByNumberKeepingLast(kept); });
   }
   template <typename Entry>
   bool writeEntries(const std::vector<Entry>& kept,
                     const std::function<bool(std::span<const unsigned char>)>& write) const;
   bool writeHeld(const std::function<bool(std::span<const unsigned char>)>& write) const {
-    return isWide(file.size()) ? writeEntries(wideEntries, write) : writeEntries(entries, write);
+    return withEntries([this, &write](const auto& kept) { return writeEntries(kept, write); });
   }
 };
 
 template <typename Entry>
-void DirectoryCleaning::State::collect(std::vector<Entry>& kept, NumberRange range,
-                                       std::size_t limit, NumberCount* count) {
-  kept.clear();
-  // Reserved by the first walk for as many as it may keep; a range of the later walks takes
-  // more only when one bucket of numbers alone holds more.
-  if (kept.capacity() == 0) {
-    kept.reserve(std::min(limit, file.size() / SMALLEST_NUMBERED_HEADER + 1));
-  }
+void DirectoryCleaning::State::check(std::vector<Entry>& kept, std::size_t limit,
+                                     NumberCount& count) {
+  kept.reserve(std::min(limit, file.size() / SMALLEST_NUMBERED_HEADER + 1));
   std::uint32_t previous = 0;
   for (std::size_t start = 0;;) {
     Step step = parseHeader(file.subspan(start));
@@ -102,19 +116,17 @@ void DirectoryCleaning::State::collect(std::vector<Entry>& kept, NumberRange ran
       dropsNothing = dropsNothing && start == file.size();
       return;
     }
-    faultOffset = start;
     if (step.kind == StepKind::StrayBytes) {
-      fault = DirectoryFault::StrayBytes;
+      verdict = {DirectoryFault::StrayBytes, start, 0};
       return;
     }
     if (!step.header.passes()) {
-      fault = DirectoryFault::FailedCheck;
-      faultySum = step.header.computedSum();
+      verdict = {DirectoryFault::FailedCheck, start, step.header.computedSum()};
       return;
     }
     // Written back, a header without its end would swallow the header after it.
     if (step.kind == StepKind::CutShort) {
-      fault = DirectoryFault::CutShort;
+      verdict = {DirectoryFault::CutShort, start, 0};
       return;
     }
     std::size_t length = step.header.length();
@@ -127,14 +139,27 @@ void DirectoryCleaning::State::collect(std::vector<Entry>& kept, NumberRange ran
     }
     numbersRise = numbersRise && fileNumber > previous;
     previous = fileNumber;
-    if (count != nullptr) {
-      count->add(fileNumber);
+    count.add(fileNumber);
+    if (kept.size() < limit) {
+      kept.push_back(entryOf<Entry>(fileNumber, offset, length));
     }
-    if (!range.holds(fileNumber) || kept.size() == limit) {
-      continue;
+  }
+}
+
+template <typename Entry>
+void DirectoryCleaning::State::collect(std::vector<Entry>& kept, NumberRange range) {
+  // The list keeps the room the first walk reserved; a range takes more only when one bucket of
+  // numbers alone holds more.
+  kept.clear();
+  for (std::size_t start = 0;;) {
+    SoundHeader header = soundHeaderAt(file.subspan(start));
+    if (header.length == 0) {
+      return;
     }
-    using Offset = decltype(Entry::offset);
-    kept.push_back({fileNumber, static_cast<Offset>(offset), static_cast<Offset>(length)});
+    if (header.fileNumber != 0 && range.holds(header.fileNumber)) {
+      kept.push_back(entryOf<Entry>(header.fileNumber, start, header.length));
+    }
+    start += header.length;
   }
 }
 
@@ -170,8 +195,8 @@ DirectoryCleaning::DirectoryCleaning(std::span<const unsigned char> directory)
   state.file = directory;
   std::size_t limit = state.entryLimit();
   NumberCount count;
-  state.collect(NumberRange{}, limit, &count);
-  if (state.fault != DirectoryFault::None) {
+  state.withEntries([&state, limit, &count](auto& kept) { state.check(kept, limit, count); });
+  if (state.verdict.fault != DirectoryFault::None) {
     return;
   }
   if (count.total() <= limit) {
@@ -186,20 +211,13 @@ DirectoryCleaning::~DirectoryCleaning() = default;
 DirectoryCleaning::DirectoryCleaning(DirectoryCleaning&&) noexcept = default;
 DirectoryCleaning& DirectoryCleaning::operator=(DirectoryCleaning&&) noexcept = default;
 
-DirectoryFault DirectoryCleaning::fault() const {
-  return state_->fault;
-}
-
-std::uint64_t DirectoryCleaning::faultOffset() const {
-  return state_->faultOffset;
-}
-
-std::uint16_t DirectoryCleaning::faultySum() const {
-  return state_->faultySum;
+DirectoryVerdict DirectoryCleaning::verdict() const {
+  return state_->verdict;
 }
 
 bool DirectoryCleaning::alreadyClean() const {
-  return state_->fault == DirectoryFault::None && state_->numbersRise && state_->dropsNothing;
+  return state_->verdict.fault == DirectoryFault::None && state_->numbersRise &&
+         state_->dropsNothing;
 }
 
 std::size_t DirectoryCleaning::rangesToWrite() const {
@@ -214,7 +232,7 @@ bool DirectoryCleaning::writeCleaned(
   }
   // The first walk checked every header; these only collect.
   for (NumberRange range : state.ranges) {
-    state.collect(range, std::numeric_limits<std::size_t>::max(), nullptr);
+    state.withEntries([&state, range](auto& kept) { state.collect(kept, range); });
     state.keepLastOfEachNumber();
     if (!state.writeHeld(write)) {
       return false;
@@ -229,10 +247,10 @@ std::vector<KeptHeader> DirectoryCleaning::keptHeaders() {
   writeCleaned([&kept, first](std::span<const unsigned char> run) {
     // A run may hold several headers lying one after another: each is taken apart again.
     for (std::size_t at = 0; at < run.size();) {
-      Step step = parseHeader(run.subspan(at));
-      kept.push_back({step.header.fileNumber().value_or(0),
-                      static_cast<std::uint64_t>(run.data() + at - first), step.header.length()});
-      at += step.header.length();
+      SoundHeader header = soundHeaderAt(run.subspan(at));
+      kept.push_back(
+          {header.fileNumber, static_cast<std::uint64_t>(run.data() + at - first), header.length});
+      at += header.length;
     }
     return true;
   });

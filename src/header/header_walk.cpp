@@ -24,7 +24,7 @@ bool isWholeAt(std::span<const unsigned char> bytes, std::size_t at) {
 }
 } // namespace
 
-WalkEnd HeaderWalk::walk(std::span<const unsigned char> bytes) {
+template <WalkSums sums> WalkEnd HeaderWalk::walk(std::span<const unsigned char> bytes) {
   const unsigned char* header = bytes.data();
   std::size_t size = bytes.size();
   if (itemAt_ == 0) {
@@ -63,7 +63,7 @@ WalkEnd HeaderWalk::walk(std::span<const unsigned char> bytes) {
         end = WalkEnd::Whole;
         break;
       }
-      takeNotedItem(item.number, item.value);
+      takeNotedItem<sums>(item.number, item.value);
     }
     at += OPENING + item.value.size();
   }
@@ -71,17 +71,23 @@ WalkEnd HeaderWalk::walk(std::span<const unsigned char> bytes) {
   return end;
 }
 
+template <WalkSums sums>
 void HeaderWalk::takeNotedItem(std::uint16_t number, std::span<const unsigned char> value) {
   Item item{number, value};
   if (number == ID_FILE_NUMBER) {
     fileNumber_ = item.integer();
   } else if (number == ID_HEADER_CHECKSUM) {
     expectedSum_ = static_cast<std::uint16_t>(item.integer());
-    unsummed_ = static_cast<std::uint16_t>(unsummed_ + valueSum(value.data(), value.size()));
+    if constexpr (sums == WalkSums::Kept) {
+      unsummed_ = static_cast<std::uint16_t>(unsummed_ + valueSum(value.data(), value.size()));
+    }
   } else if (number == ID_BODY_CHECKSUM) {
     bodyChecksum_ = static_cast<std::uint16_t>(item.integer());
   }
 }
+
+template WalkEnd HeaderWalk::walk<WalkSums::Kept>(std::span<const unsigned char> bytes);
+template WalkEnd HeaderWalk::walk<WalkSums::Skipped>(std::span<const unsigned char> bytes);
 
 HeaderView HeaderWalk::view(std::span<const unsigned char> bytes) const {
   HeaderView view;

@@ -16,6 +16,12 @@ enum class WalkEnd {
   Stray,     // the bytes do not start with the signature
 };
 
+// Whether a walk sums the Header-checksum values, which the header's sum leaves out.
+enum class WalkSums {
+  Kept,    // for view(), which tells whether the header passes
+  Skipped, // for a header already found sound, of which only the length and number are asked
+};
+
 // The one walk over a header in place: it finds the terminator by the item lengths, notes the
 // last Header-checksum, Body-checksum and File-number items, and sums the header's bytes in one run
 // at the end, less the Header-checksum values. It keeps offsets from the header's start only, so a
@@ -24,20 +30,24 @@ class HeaderWalk {
 public:
   // Walks on over bytes, the header's bytes from its first one: those of the last call and
   // perhaps more.
-  WalkEnd walk(std::span<const unsigned char> bytes);
+  template <WalkSums sums = WalkSums::Kept> WalkEnd walk(std::span<const unsigned char> bytes);
   // Whether the signature has been read: a walk that needs more bytes than will come is then a
   // header cut short; before it, the end of the input.
   bool started() const { return itemAt_ != 0; }
   // The header in bytes (those of the last call, moved or not): whole after Whole, else as far
-  // as it went.
+  // as it went. Only after walks that kept the sums.
   HeaderView view(std::span<const unsigned char> bytes) const;
   // The header's length after Whole.
   std::size_t length() const { return itemAt_ + 3; }
+  // The integer of the last File-number item walked over, as the view gives it: what a walk of
+  // a header already found sound needs, without the header's sum or a view.
+  std::optional<std::uint32_t> fileNumber() const { return fileNumber_; }
 
 private:
   // Notes the value of a File-number, Header-checksum or Body-checksum item, and passes over any
   // other. The item comes in its parts, which stay in registers: one passed by reference would be
   // stored to memory for every item walked.
+  template <WalkSums sums>
   void takeNotedItem(std::uint16_t number, std::span<const unsigned char> value);
 
   std::size_t itemAt_ = 0; // the next item's opening, or the terminator's; 0 before the signature

@@ -48,7 +48,7 @@ TEST(DirectoryCleaning, KeepsTheLastHeaderOfEachNumberInOrder) {
   };
   for (const Case& test : cases) {
     pfh::DirectoryCleaning cleaning(test.directory);
-    ASSERT_EQ(cleaning.fault(), pfh::DirectoryFault::None) << test.what;
+    ASSERT_EQ(cleaning.verdict().fault, pfh::DirectoryFault::None) << test.what;
     EXPECT_EQ(cleaning.alreadyClean(), test.alreadyClean) << test.what;
     EXPECT_EQ(keptOf(cleaning), test.kept) << test.what;
   }
@@ -72,15 +72,16 @@ TEST(DirectoryCleaning, AFaultSaysWhatAndWhere) {
   };
   for (const Case& test : cases) {
     pfh::DirectoryCleaning cleaning(test.directory);
-    EXPECT_EQ(cleaning.fault(), test.fault) << test.what;
-    EXPECT_EQ(cleaning.faultOffset(), test.offset) << test.what;
+    pfh::DirectoryVerdict verdict = cleaning.verdict();
+    EXPECT_EQ(verdict.fault, test.fault) << test.what;
+    EXPECT_EQ(verdict.offset, test.offset) << test.what;
     EXPECT_FALSE(cleaning.alreadyClean()) << test.what;
   }
   pfh::DirectoryCleaning failed(wrong);
   Bytes summed = wrong;
   summed[summed.size() - 5] = 0; // the Header-checksum value, which the sum leaves out
   summed[summed.size() - 4] = 0;
-  EXPECT_EQ(failed.faultySum(), sum16(summed));
+  EXPECT_EQ(failed.verdict().faultySum, sum16(summed));
 }
 
 } // namespace
