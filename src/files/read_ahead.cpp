@@ -5,6 +5,8 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include "files/block_sum.h"
+
 namespace {
 
 // Blocks every signal in the thread that starts while it lives, and no longer in this one.
@@ -30,11 +32,10 @@ std::thread startBlocked(ReadAhead* ahead, void (ReadAhead::*loop)()) {
 
 } // namespace
 
-ReadAhead::ReadAhead(int descriptor, std::size_t blockSize,
-                     std::function<void(std::span<unsigned char>)> prepare)
-    : descriptor_(descriptor), blockSize_(blockSize), prepare_(std::move(prepare)),
-      buffers_{std::make_unique_for_overwrite<unsigned char[]>(blockSize),
-               std::make_unique_for_overwrite<unsigned char[]>(blockSize)},
+ReadAhead::ReadAhead(int descriptor, std::size_t blockSize, bool strip)
+    : descriptor_(descriptor), blockSize_(blockSize),
+      strip_(strip), buffers_{std::make_unique_for_overwrite<unsigned char[]>(blockSize),
+                              std::make_unique_for_overwrite<unsigned char[]>(blockSize)},
       thread_(startBlocked(this, &ReadAhead::readBlocks)) {}
 
 ReadAhead::~ReadAhead() {
@@ -67,8 +68,8 @@ ReadAhead::Read ReadAhead::readInto(unsigned char* buffer) const {
 void ReadAhead::readBlocks() {
   for (std::size_t into = 0;; into = 1 - into) {
     Read read = readInto(buffers_[into].get());
-    if (read.kind == pfh::BlockKind::Bytes && prepare_) {
-      prepare_({read.buffer, read.size});
+    if (read.kind == pfh::BlockKind::Bytes) {
+      sumBodyBlock({read.buffer, read.size}, read.sum, strip_);
     }
     std::unique_lock lock(mutex_);
     ready_ = read;
@@ -84,7 +85,7 @@ void ReadAhead::readBlocks() {
   }
 }
 
-pfh::Block ReadAhead::next() {
+SummedBlock ReadAhead::next() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return readyToTake_; });
   Read read = ready_;
@@ -94,5 +95,5 @@ pfh::Block ReadAhead::next() {
     lock.unlock();
     changed_.notify_all();
   }
-  return {read.kind, {read.buffer, read.size}, read.error};
+  return {{read.kind, {read.buffer, read.size}, read.error}, read.sum};
 }

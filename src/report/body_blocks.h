@@ -1,32 +1,29 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 
 #include "files/read_ahead.h"
 #include "pfh/reader.h"
 
-// A copied body's blocks after the header: first the bytes the reader holds, then the rest of the
-// input, each block handed to prepare (the copy's sum, and its strip under -7) before it is
-// handed out. The rest of a regular file longer than a few blocks is read one block ahead on a
-// thread of its own, which also prepares it, while this one writes the block before; anything
-// else is read by the reader, as is everything when no thread can start. Only the copy reads
+// A copied body's blocks after the header, each with its sum and stripped of bit 7 under -7: first
+// the bytes the reader holds, then the rest of the input. The rest of a regular file longer than
+// a few blocks is read one block ahead on a thread of its own, which also sums it, while this one
+// writes the block before; anything else is read by the reader, as is everything when no thread
+// can start. Only the copy reads
 // ahead: the display, which works on each byte where the copy only passes it on, ran slower on
 // a thread's blocks, read into another processor's cache.
 class BodyBlocks {
 public:
-  // regularFile: the descriptor reader reads, when it is a regular file; -1 otherwise. prepare
-  // is called on one thread at a time, in the blocks' order.
-  BodyBlocks(pfh::Reader& reader, int regularFile, std::size_t blockSize,
-             std::function<void(std::span<unsigned char>)> prepare = {});
+  // regularFile: the descriptor reader reads, when it is a regular file; -1 otherwise.
+  BodyBlocks(pfh::Reader& reader, int regularFile, std::size_t blockSize, bool strip);
 
-  pfh::Block next();
+  SummedBlock next();
 
 private:
   pfh::Reader& reader_;
   int regularFile_;
   std::size_t blockSize_;
-  std::function<void(std::span<unsigned char>)> prepare_;
+  bool strip_;
   std::unique_ptr<ReadAhead> ahead_;
 };

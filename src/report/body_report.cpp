@@ -1,5 +1,6 @@
 #include "report/body_report.h"
 
+#include "files/block_sum.h"
 #include "files/messages.h"
 #include "report/body_blocks.h"
 #include "report/line_end_folding.h"
@@ -80,19 +81,17 @@ BodyRead displayBody(pfh::Reader& input, std::FILE* out, bool strip, bool visibl
 BodyCopy copyBody(const BodyInput& input, ByteSink& output, const char* outputName, bool strip,
                   std::FILE* err) {
   BodyCopy copy;
-  std::uint16_t& bodySum = copy.read.bodySum;
-  BodyBlocks blocks(
-      input.reader, input.regularFile, COPY_BLOCK_SIZE,
-      [&bodySum, strip](std::span<unsigned char> block) { sumBodyBlock(block, bodySum, strip); });
-  pfh::Block block = blocks.next();
-  for (; block.kind == pfh::BlockKind::Bytes; block = blocks.next()) {
-    if (!output.write(block.bytes)) {
+  BodyBlocks blocks(input.reader, input.regularFile, COPY_BLOCK_SIZE, strip);
+  SummedBlock taken = blocks.next();
+  for (; taken.block.kind == pfh::BlockKind::Bytes; taken = blocks.next()) {
+    copy.read.bodySum = static_cast<std::uint16_t>(copy.read.bodySum + taken.sum);
+    if (!output.write(taken.block.bytes)) {
       reportError(err, outputName);
       copy.writeFailed = true;
       return copy;
     }
   }
-  copy.read.readError = block.error;
+  copy.read.readError = taken.block.error;
   return copy;
 }
 

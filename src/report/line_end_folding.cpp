@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "pfh/checksum.h"
+#include "files/block_sum.h"
 
 namespace {
 
@@ -39,16 +39,6 @@ std::size_t LineEndFolding::foldScalar(std::span<const unsigned char> block, uns
     }
   }
   return static_cast<std::size_t>(write - shown);
-}
-
-void sumBodyBlock(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
-  pfh::BodyChecksum checksum(bodySum);
-  if (strip) {
-    checksum.addAndClearBit7(block);
-  } else {
-    checksum.add(block);
-  }
-  bodySum = checksum.value();
 }
 
 std::size_t LineEndFolding::foldAndSumScalar(std::span<unsigned char> block, unsigned char* shown,

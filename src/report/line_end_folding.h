@@ -4,9 +4,6 @@
 #include <cstdint>
 #include <span>
 
-// Adds block to the running body checksum, first clearing bit 7 of every byte when strip is set.
-void sumBodyBlock(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip);
-
 // The display's line ends: each carriage return and line feed pair becomes one line feed; a
 // carriage return before any other byte stays, and that byte is shown as it is, even when it is
 // a carriage return itself. Blocks may split a pair: a carriage return at the end of a block
