@@ -47,18 +47,20 @@ ReadAhead::~ReadAhead() {
   thread_.join();
 }
 
-ReadAhead::Read ReadAhead::readInto(unsigned char* buffer) const {
+SummedBlock ReadAhead::readInto(unsigned char* buffer) const {
   for (;;) {
     ssize_t count = ::read(descriptor_, buffer, blockSize_);
     if (count > 0) {
-      return {pfh::BlockKind::Bytes, static_cast<std::size_t>(count), 0, buffer};
+      SummedBlock read{{pfh::BlockKind::Bytes, {buffer, static_cast<std::size_t>(count)}, 0}};
+      sumBodyBlock(read.block.bytes, read.sum, strip_);
+      return read;
     }
     if (count == 0) {
-      return {pfh::BlockKind::EndOfFile, 0, 0, buffer};
+      return {{pfh::BlockKind::EndOfFile, {}, 0}};
     }
     if (errno != EINTR) {
       // A failure must never pass for the end of the file.
-      return {pfh::BlockKind::ReadError, 0, errno != 0 ? errno : EIO, buffer};
+      return {{pfh::BlockKind::ReadError, {}, errno != 0 ? errno : EIO}};
     }
   }
 }
@@ -67,15 +69,12 @@ ReadAhead::Read ReadAhead::readInto(unsigned char* buffer) const {
 // given back, which the next call of next() does by taking the block just read.
 void ReadAhead::readBlocks() {
   for (std::size_t into = 0;; into = 1 - into) {
-    Read read = readInto(buffers_[into].get());
-    if (read.kind == pfh::BlockKind::Bytes) {
-      sumBodyBlock({read.buffer, read.size}, read.sum, strip_);
-    }
+    SummedBlock read = readInto(buffers_[into].get());
     std::unique_lock lock(mutex_);
     ready_ = read;
     readyToTake_ = true;
     changed_.notify_all();
-    if (read.kind != pfh::BlockKind::Bytes) {
+    if (read.block.kind != pfh::BlockKind::Bytes) {
       return;
     }
     changed_.wait(lock, [this] { return !readyToTake_ || stopping_; });
@@ -88,12 +87,12 @@ void ReadAhead::readBlocks() {
 SummedBlock ReadAhead::next() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return readyToTake_; });
-  Read read = ready_;
+  SummedBlock read = ready_;
   // The end and a failure stay, for any later call.
-  if (read.kind == pfh::BlockKind::Bytes) {
+  if (read.block.kind == pfh::BlockKind::Bytes) {
     readyToTake_ = false;
     lock.unlock();
     changed_.notify_all();
   }
-  return {{read.kind, {read.buffer, read.size}, read.error}, read.sum};
+  return read;
 }

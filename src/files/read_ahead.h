@@ -34,14 +34,8 @@ public:
   SummedBlock next();
 
 private:
-  struct Read {
-    pfh::BlockKind kind = pfh::BlockKind::EndOfFile;
-    std::size_t size = 0;
-    int error = 0;
-    unsigned char* buffer = nullptr;
-    std::uint16_t sum = 0;
-  };
-  Read readInto(unsigned char* buffer) const;
+  // Reads the next block into buffer and sums it.
+  SummedBlock readInto(unsigned char* buffer) const;
   void readBlocks();
 
   int descriptor_;
@@ -50,7 +44,7 @@ private:
   std::unique_ptr<unsigned char[]> buffers_[2];
   std::mutex mutex_;
   std::condition_variable changed_;
-  Read ready_; // the block read ahead, when readyToTake_
+  SummedBlock ready_; // the block read ahead, when readyToTake_
   bool readyToTake_ = false;
   bool stopping_ = false;
   std::thread thread_; // last, so that it starts after everything it uses

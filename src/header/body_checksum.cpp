@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "header/body_checksum_kernel.h"
+#include "header/value_sum.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ std::uint16_t sumBytesScalar(std::span<const unsigned char> block, std::uint16_t
     }
     sum = static_cast<std::uint16_t>(sum + chunkSum);
   }
-  for (std::size_t at = whole; at < block.size(); ++at) {
-    sum = static_cast<std::uint16_t>(sum + bytes[at]);
-  }
-  return sum;
+  return static_cast<std::uint16_t>(sum + valueSum(bytes + whole, block.size() - whole));
 }
 
 std::uint16_t sumAndStripScalar(std::span<unsigned char> block, std::uint16_t sum) {

@@ -10,19 +10,19 @@
 // the bytes the reader holds, then the rest of the input. The rest of a regular file longer than
 // a few blocks is read one block ahead on a thread of its own, which also sums it, while this one
 // writes the block before; anything else is read by the reader, as is everything when no thread
-// can start. Only the copy reads
-// ahead: the display, which works on each byte where the copy only passes it on, ran slower on
-// a thread's blocks, read into another processor's cache.
+// can start. Only the copy reads ahead: the display, which works on each byte where the copy
+// only passes it on, ran slower on a thread's blocks, read into another processor's cache.
 class BodyBlocks {
 public:
-  // regularFile: the descriptor reader reads, when it is a regular file; -1 otherwise.
-  BodyBlocks(pfh::Reader& reader, int regularFile, std::size_t blockSize, bool strip);
+  // descriptor: the one reader reads from, or -1 for a reader of anything else; the reader's
+  // known size tells a regular file.
+  BodyBlocks(pfh::Reader& reader, int descriptor, std::size_t blockSize, bool strip);
 
   SummedBlock next();
 
 private:
   pfh::Reader& reader_;
-  int regularFile_;
+  int descriptor_; // -1 once the choice to read ahead is made
   std::size_t blockSize_;
   bool strip_;
   std::unique_ptr<ReadAhead> ahead_;

@@ -81,7 +81,7 @@ BodyRead displayBody(pfh::Reader& input, std::FILE* out, bool strip, bool visibl
 BodyCopy copyBody(const BodyInput& input, ByteSink& output, const char* outputName, bool strip,
                   std::FILE* err) {
   BodyCopy copy;
-  BodyBlocks blocks(input.reader, input.regularFile, COPY_BLOCK_SIZE, strip);
+  BodyBlocks blocks(input.reader, input.descriptor, COPY_BLOCK_SIZE, strip);
   SummedBlock taken = blocks.next();
   for (; taken.block.kind == pfh::BlockKind::Bytes; taken = blocks.next()) {
     copy.read.bodySum = static_cast<std::uint16_t>(copy.read.bodySum + taken.sum);

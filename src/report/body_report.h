@@ -29,11 +29,11 @@ private:
   std::vector<unsigned char> shown_; // the folded block, one byte longer than the largest block
 };
 
-// A body to copy: the reader, past the header, and the descriptor it reads when that is a regular
-// file (-1 otherwise), whose rest may then be read ahead.
+// A body to copy: the reader, past the header, and the descriptor it reads (-1 for a reader of
+// anything else), whose rest may then be read ahead.
 struct BodyInput {
   pfh::Reader& reader;
-  int regularFile = -1;
+  int descriptor = -1;
 };
 
 // What reading a body gave: its sum, and the errno of a read that ended it early (0 when it

@@ -39,7 +39,7 @@ int copyToOutput(const BodyInput& input, const char* inputName, const char* outp
 
 int reportStream(pfh::Reader& input, const char* inputName, const char* outputName,
                  ReportSwitches switches, const OutputOpener& openOutput, Console console,
-                 int regularFile) {
+                 int descriptor) {
   pfh::Step step = input.next();
   if (step.kind == pfh::StepKind::EndOfFile || step.kind == pfh::StepKind::StrayBytes) {
     reportNoHeader(console.err, inputName);
@@ -50,7 +50,7 @@ int reportStream(pfh::Reader& input, const char* inputName, const char* outputNa
   }
   std::optional<std::uint16_t> expected = step.header.bodyChecksum();
   if (outputName != nullptr && !switches.headerOnly) {
-    return copyToOutput({input, regularFile}, inputName, outputName, switches.strip, expected,
+    return copyToOutput({input, descriptor}, inputName, outputName, switches.strip, expected,
                         openOutput, console);
   }
   if (!switches.headerOnly) {

@@ -19,14 +19,6 @@ ListingClock::ListingClock(Clock clock) : clock_(clock) {
   tzset();
 }
 
-// What the library gives on the clock; false when it cannot convert.
-bool ListingClock::convert(std::int64_t seconds, std::tm& broken) const {
-  std::time_t moment = static_cast<std::time_t>(seconds);
-  broken = {};
-  return (clock_ == Clock::Local ? localtime_r(&moment, &broken) : gmtime_r(&moment, &broken)) !=
-         nullptr;
-}
-
 // Takes hour into the table, which grows at least twice as large each time so that the copies
 // stay few, with the room on the side it grew to; false when the table would span more than
 // MOST_HOURS.
@@ -63,21 +55,22 @@ inline ListingClock::Hour* ListingClock::slotOf(std::uint32_t hour) {
 }
 
 ListingClock::Hour ListingClock::convertHour(std::uint32_t hour) const {
-  std::int64_t first = static_cast<std::int64_t>(hour) * SECONDS_PER_HOUR;
-  std::tm start{};
-  std::tm last{};
-  bool converted = convert(first, start) && convert(first + SECONDS_PER_HOUR - 1, last);
+  std::int64_t firstSecond = static_cast<std::int64_t>(hour) * SECONDS_PER_HOUR;
+  std::optional<std::tm> start = timeOn(firstSecond, clock_);
+  std::optional<std::tm> last = timeOn(firstSecond + SECONDS_PER_HOUR - 1, clock_);
   // The same offset at both ends and 3599 seconds between them on the clock: no change of offset,
   // no leap second and no local midnight within the hour.
-  bool uniform = converted && secondOfDay(last) - secondOfDay(start) == SECONDS_PER_HOUR - 1 &&
-                 start.tm_isdst == last.tm_isdst && start.tm_gmtoff == last.tm_gmtoff &&
-                 start.tm_zone == last.tm_zone;
+  bool uniform = start && last &&
+                 secondOfDay(*last) - secondOfDay(*start) == SECONDS_PER_HOUR - 1 &&
+                 start->tm_isdst == last->tm_isdst && start->tm_gmtoff == last->tm_gmtoff &&
+                 start->tm_zone == last->tm_zone;
+  std::tm first = start.value_or(std::tm{});
   return {1,
           uniform ? 1u : 0u,
-          static_cast<std::uint32_t>(start.tm_mon + 1),
-          static_cast<std::uint32_t>(start.tm_mday),
-          static_cast<std::uint32_t>(start.tm_hour),
-          static_cast<std::uint32_t>(start.tm_min * 60 + start.tm_sec)};
+          static_cast<std::uint32_t>(first.tm_mon + 1),
+          static_cast<std::uint32_t>(first.tm_mday),
+          static_cast<std::uint32_t>(first.tm_hour),
+          static_cast<std::uint32_t>(first.tm_min * 60 + first.tm_sec)};
 }
 
 ListingClock::Minute ListingClock::minuteOf(std::uint32_t seconds) {
@@ -86,8 +79,7 @@ ListingClock::Minute ListingClock::minuteOf(std::uint32_t seconds) {
     *hour = convertHour(seconds / SECONDS_PER_HOUR);
   }
   if (hour == nullptr || hour->uniform == 0) {
-    std::tm broken{};
-    convert(seconds, broken);
+    std::tm broken = timeOn(seconds, clock_).value_or(std::tm{});
     return {broken.tm_mon + 1, broken.tm_mday, broken.tm_hour, broken.tm_min};
   }
   // The seconds since the start of the local hour in which the hour's first second falls, which

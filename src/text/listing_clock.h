@@ -46,5 +46,4 @@ private:
   Hour* slotOf(std::uint32_t hour);
   bool widenTo(std::uint32_t hour);
   Hour convertHour(std::uint32_t hour) const;
-  bool convert(std::int64_t seconds, std::tm& broken) const;
 };

@@ -5,29 +5,21 @@
 // Header times run to 2106; a 32-bit time_t would turn those past 2038 into 1901.
 static_assert(sizeof(std::time_t) >= 8, "build with _TIME_BITS=64 for a 64-bit time_t");
 
-std::tm localTimeOf(std::uint32_t seconds) {
-  std::time_t moment = seconds;
+std::optional<std::tm> timeOn(std::int64_t seconds, Clock clock) {
+  std::time_t moment = static_cast<std::time_t>(seconds);
   std::tm broken{};
-  localtime_r(&moment, &broken);
+  if ((clock == Clock::Local ? localtime_r(&moment, &broken) : gmtime_r(&moment, &broken)) ==
+      nullptr) {
+    return std::nullopt;
+  }
   return broken;
 }
-
-namespace {
-
-std::tm utcTimeOf(std::uint32_t seconds) {
-  std::time_t moment = seconds;
-  std::tm broken{};
-  gmtime_r(&moment, &broken);
-  return broken;
-}
-
-} // namespace
 
 TimeText timeText(std::uint32_t seconds, Clock clock) {
   static constexpr const char* DAY_NAMES[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static constexpr const char* MONTH_NAMES[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::tm broken = clock == Clock::Local ? localTimeOf(seconds) : utcTimeOf(seconds);
+  std::tm broken = timeOn(seconds, clock).value_or(std::tm{});
   TimeText text{};
   std::snprintf(text.data(), text.size(), "%s %s %02d %02d:%02d:%02d %4d",
                 DAY_NAMES[broken.tm_wday % 7], MONTH_NAMES[broken.tm_mon % 12], broken.tm_mday,

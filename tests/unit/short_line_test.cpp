@@ -32,7 +32,7 @@ std::string formattedLine(const ShortLine& line) {
   if (line.fileTime == 0) {
     length += std::snprintf(text + length, sizeof text - length, "%s", "???\?/????");
   } else {
-    std::tm broken = localTimeOf(line.fileTime);
+    std::tm broken = timeOn(line.fileTime, Clock::Local).value();
     length += std::snprintf(
         text + length, sizeof text - length, "%02u%02u/%02u%02u",
         static_cast<unsigned>(broken.tm_mon + 1), static_cast<unsigned>(broken.tm_mday),
