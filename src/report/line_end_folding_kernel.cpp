@@ -11,9 +11,12 @@
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "report/line_end_folding.h"
 #include "vector/vector_target.h"
@@ -22,23 +25,20 @@
 #define VEK_LINE_END_PLACES
 namespace {
 
-// For each set of pairs' carriage returns among 8 bytes (bit i: byte i goes), the places of the
-// bytes that stay, in order: one shuffle of 16 bytes drops them from both halves of a 16-byte
-// block. A table of its own: Highway's 8-bit CompressStore copies its table to the stack on each
-// call with GCC.
-using KeptPlaces = std::array<std::array<std::uint8_t, 8>, 256>;
-constexpr KeptPlaces KEPT_PLACES = [] {
-  KeptPlaces places{};
-  for (std::size_t dropped = 0; dropped < 256; ++dropped) {
-    std::size_t kept = 0;
-    for (std::uint8_t place = 0; place < 8; ++place) {
-      if ((dropped >> place & 1) == 0) {
-        places[dropped][kept++] = place;
-      }
+constexpr std::size_t CHUNK = 64; // bytes a step: one bit each in a 64-bit mask
+
+// The 64 bits StoreMaskBits wrote for a chunk, bit i for byte i.
+std::uint64_t chunkBits(const std::array<std::uint8_t, CHUNK / 8>& bytes) {
+  std::uint64_t bits = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&bits, bytes.data(), sizeof bits);
+  } else {
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+      bits |= std::uint64_t{bytes[at]} << (8 * at);
     }
   }
-  return places;
-}();
+  return bits;
+}
 
 } // namespace
 #endif
@@ -54,13 +54,81 @@ std::size_t FoldLineEnds(LineEndFolding& folding, unsigned char* block, std::siz
   return folding.foldAndSumScalar({block, size}, shown, bodySum, strip);
 }
 #else
-std::size_t FoldLineEnds(LineEndFolding& folding, unsigned char* block, std::size_t size,
-                         unsigned char* shown, std::uint16_t& bodySum, bool strip) {
-  const hn::CappedTag<std::uint8_t, 64> d; // a chunk: its mask bits fit in 64
-  const hn::Full128<std::uint8_t> d16;     // a block of the shuffle
-  const hn::Half<decltype(d16)> d8;
+// The bytes shown of v: with bit 7 cleared under -7.
+template <bool kStrip, class D, class V> V Shown(D d, V v) {
+  return kStrip ? hn::And(v, hn::Set(d, 0x7F)) : v;
+}
+
+// Folds the chunks of 64 bytes from read while 64 bytes more follow, up to the first with
+// adjacent carriage returns; moves read past them and returns where the shown bytes end. Each
+// chunk is decided with the byte after it, so that a carriage return at its end is folded with
+// the chunk and none waits between chunks.
+template <bool kStrip>
+unsigned char* FoldChunks(unsigned char*& readFrom, unsigned char* const end, unsigned char* write,
+                          std::uint16_t& sum) {
+  const hn::CappedTag<std::uint8_t, CHUNK> d; // a vector of the chunk
   const hn::Repartition<std::uint64_t, decltype(d)> lanesOf64;
   const std::size_t width = hn::Lanes(d);
+  const auto carriageReturn = hn::Set(d, '\r');
+  const auto lineFeed = hn::Set(d, '\n');
+  const unsigned char keptBits = kStrip ? 0x7F : 0xFF;
+  unsigned char* read = readFrom;
+  auto sums = hn::Zero(lanesOf64);
+  // The copies below read up to 2 * CHUNK bytes from read and store as many from write, which
+  // never runs more than one byte ahead of read: within the room for size + 1 bytes.
+  while (static_cast<std::size_t>(end - read) >= 2 * CHUNK) {
+    std::array<std::uint8_t, CHUNK / 8> carriageReturnBytes{};
+    std::array<std::uint8_t, CHUNK / 8> lineFeedBytes{};
+    auto chunkSums = hn::Zero(lanesOf64);
+    for (std::size_t start = 0; start < CHUNK; start += width) {
+      const auto raw = hn::LoadU(d, read + start);
+      chunkSums = hn::Add(chunkSums, hn::SumsOf8(raw));
+      const auto chunk = Shown<kStrip>(d, raw);
+      hn::StoreMaskBits(d, hn::Eq(chunk, carriageReturn), &carriageReturnBytes[start / 8]);
+      hn::StoreMaskBits(d, hn::Eq(chunk, lineFeed), &lineFeedBytes[start / 8]);
+    }
+    const unsigned char next = read[CHUNK] & keptBits;
+    const std::uint64_t carriageReturns = chunkBits(carriageReturnBytes);
+    // Bit i: byte i + 1 is a carriage return, or a line feed.
+    const std::uint64_t carriageReturnsAfter =
+        carriageReturns >> 1 | std::uint64_t{next == '\r'} << (CHUNK - 1);
+    const std::uint64_t lineFeedsAfter =
+        chunkBits(lineFeedBytes) >> 1 | std::uint64_t{next == '\n'} << (CHUNK - 1);
+    // Adjacent carriage returns pair with each other, not with a line feed: the caller's
+    // portable path takes such a chunk.
+    if ((carriageReturns & carriageReturnsAfter) != 0) {
+      break;
+    }
+    sums = hn::Add(sums, chunkSums);
+    // The runs between pairs' carriage returns, each copied as 64 bytes (the next run's copy
+    // overwrites what lies beyond it). No load waits on the last run's end, only the stores'
+    // place does. Three copies take up to two pairs, most chunks' lot, with no branch to guess.
+    std::uint64_t pairs = carriageReturns & lineFeedsAfter;
+    std::size_t from = 0;
+    const auto copyRun = [&] {
+      const std::size_t to = std::countr_zero(pairs); // CHUNK: the chunk's last run
+      for (std::size_t start = 0; start < CHUNK; start += width) {
+        hn::StoreU(Shown<kStrip>(d, hn::LoadU(d, read + from + start)), d, write + start);
+      }
+      write += to - from;
+      from = std::min(to + 1, CHUNK);
+      pairs &= pairs - 1;
+    };
+    copyRun();
+    copyRun();
+    copyRun();
+    while (from < CHUNK) {
+      copyRun();
+    }
+    read += CHUNK;
+  }
+  sum = static_cast<std::uint16_t>(sum + hn::GetLane(hn::SumOfLanes(lanesOf64, sums)));
+  readFrom = read;
+  return write;
+}
+
+std::size_t FoldLineEnds(LineEndFolding& folding, unsigned char* block, std::size_t size,
+                         unsigned char* shown, std::uint16_t& bodySum, bool strip) {
   unsigned char* read = block;
   unsigned char* const end = block + size;
   unsigned char* write = shown;
@@ -69,55 +137,19 @@ std::size_t FoldLineEnds(LineEndFolding& folding, unsigned char* block, std::siz
   if (folding.holdsCarriageReturn() && read < end) {
     write += folding.foldAndSumScalar({read++, 1}, write, sum, strip);
   }
-  const auto kept = hn::Set(d, strip ? 0x7F : 0xFF);
-  const auto kept16 = hn::Set(d16, strip ? 0x7F : 0xFF);
-  const auto carriageReturn = hn::Set(d, '\r');
-  const auto lineFeed = hn::Set(d, '\n');
-  const auto upperPlaces = hn::Set(d8, 8);
-  auto sums = hn::Zero(lanesOf64);
-  // write never runs more than one byte ahead of read, so a store of 16 bytes within the chunk
-  // stays within the room for size + 1 bytes.
-  while (static_cast<std::size_t>(end - read) > width) {
-    const auto raw = hn::LoadU(d, read);
-    const auto chunk = hn::And(raw, kept);
-    const auto after = hn::And(hn::LoadU(d, read + 1), kept);
-    const auto carriageReturns = hn::Eq(chunk, carriageReturn);
-    // Adjacent carriage returns pair with each other, not with a line feed: the portable path
-    // takes such a chunk, and the byte after it when a carriage return is left waiting.
-    if (!hn::AllFalse(d, hn::And(carriageReturns, hn::Eq(after, carriageReturn)))) {
-      write += folding.foldAndSumScalar({read, width}, write, sum, strip);
-      read += width;
-      if (folding.holdsCarriageReturn()) {
-        write += folding.foldAndSumScalar({read++, 1}, write, sum, strip);
-      }
-      continue;
+  while (true) {
+    write = strip ? FoldChunks<true>(read, end, write, sum)
+                  : FoldChunks<false>(read, end, write, sum);
+    if (static_cast<std::size_t>(end - read) < 2 * CHUNK) {
+      break;
     }
-    sums = hn::Add(sums, hn::SumsOf8(raw));
-    if (hn::AllFalse(d, carriageReturns)) {
-      hn::StoreU(chunk, d, write);
-      read += width;
-      write += width;
-      continue;
+    // A chunk with adjacent carriage returns, and the byte after it when one is left waiting.
+    write += folding.foldAndSumScalar({read, CHUNK}, write, sum, strip);
+    read += CHUNK;
+    if (folding.holdsCarriageReturn()) {
+      write += folding.foldAndSumScalar({read++, 1}, write, sum, strip);
     }
-    std::array<std::uint8_t, 8> pairs{};
-    hn::StoreMaskBits(d, hn::And(carriageReturns, hn::Eq(after, lineFeed)), pairs.data());
-    for (std::size_t start = 0; start < width; start += 16) {
-      std::uint8_t low = pairs[start / 8];
-      std::uint8_t high = pairs[start / 8 + 1];
-      const auto places =
-          hn::Combine(d16, hn::Add(hn::LoadU(d8, KEPT_PLACES[high].data()), upperPlaces),
-                      hn::LoadU(d8, KEPT_PLACES[low].data()));
-      const auto folded =
-          hn::TableLookupBytes(hn::And(hn::LoadU(d16, read + start), kept16), places);
-      // The lower half's kept bytes, then the upper half's after them.
-      std::size_t lowKept = 8 - hwy::PopCount(low);
-      hn::StoreU(folded, d16, write);
-      hn::StoreU(hn::UpperHalf(d8, folded), d8, write + lowKept);
-      write += lowKept + 8 - hwy::PopCount(high);
-    }
-    read += width;
   }
-  sum = static_cast<std::uint16_t>(sum + hn::GetLane(hn::SumOfLanes(lanesOf64, sums)));
   write +=
       folding.foldAndSumScalar({read, static_cast<std::size_t>(end - read)}, write, sum, strip);
   bodySum = sum;
