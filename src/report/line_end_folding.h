@@ -10,7 +10,7 @@
 // waits for the next block's first byte.
 //
 // The display also sums the body and, under -7, clears bit 7 of what it shows. Both are done
-// with the folding in one pass, each chunk loaded once, by a vector kernel built for each
+// with the folding in one pass over each chunk, by a vector kernel built for each
 // instruction set the build targets (the best the processor has is taken at run time), or on
 // x86-64 with AVX-512's byte instructions (BW and VBMI2) by a kernel of its own. The bytes around
 // adjacent carriage returns take the portable path, which is also the whole of the portable twin.

@@ -1,9 +1,8 @@
 // The display's one pass over a block, built once for each instruction set the build targets
 // (Highway's foreach_target includes this file again for each); the processor's best is chosen
-// at the first call (vector/vector_target.h). Each chunk of up to 64 bytes is loaded once, added
-// to the body sum as it stands in the file, stripped under -7 and folded. Each chunk is decided
-// with the byte after it, so that a carriage return at its end is folded with the chunk and none
-// waits between chunks.
+// at the first call (vector/vector_target.h). Each chunk of 64 bytes is loaded, added to the body
+// sum as it stands in the file and searched for carriage returns and line feeds (stripped under
+// -7); the runs of bytes between its pairs' carriage returns are then copied out, stripped.
 #ifndef VEK_SCALAR
 
 #undef HWY_TARGET_INCLUDE
@@ -62,7 +61,8 @@ template <bool kStrip, class D, class V> V Shown(D d, V v) {
 // Folds the chunks of 64 bytes from read while 64 bytes more follow, up to the first with
 // adjacent carriage returns; moves read past them and returns where the shown bytes end. Each
 // chunk is decided with the byte after it, so that a carriage return at its end is folded with
-// the chunk and none waits between chunks.
+// the chunk and none waits between chunks. The steps are the same for every chunk with up to two
+// pairs (most chunks of text), so the processor has no branch to guess per pair.
 template <bool kStrip>
 unsigned char* FoldChunks(unsigned char*& readFrom, unsigned char* const end, unsigned char* write,
                           std::uint16_t& sum) {
@@ -90,10 +90,10 @@ unsigned char* FoldChunks(unsigned char*& readFrom, unsigned char* const end, un
     const unsigned char next = read[CHUNK] & keptBits;
     const std::uint64_t carriageReturns = chunkBits(carriageReturnBytes);
     // Bit i: byte i + 1 is a carriage return, or a line feed.
-    const std::uint64_t carriageReturnsAfter =
-        carriageReturns >> 1 | std::uint64_t{next == '\r'} << (CHUNK - 1);
-    const std::uint64_t lineFeedsAfter =
-        chunkBits(lineFeedBytes) >> 1 | std::uint64_t{next == '\n'} << (CHUNK - 1);
+    const std::uint64_t carriageReturnsAfter = carriageReturns >> 1 | std::uint64_t{next == '\r'}
+                                                                          << (CHUNK - 1);
+    const std::uint64_t lineFeedsAfter = chunkBits(lineFeedBytes) >> 1 | std::uint64_t{next == '\n'}
+                                                                             << (CHUNK - 1);
     // Adjacent carriage returns pair with each other, not with a line feed: the caller's
     // portable path takes such a chunk.
     if ((carriageReturns & carriageReturnsAfter) != 0) {
@@ -101,8 +101,8 @@ unsigned char* FoldChunks(unsigned char*& readFrom, unsigned char* const end, un
     }
     sums = hn::Add(sums, chunkSums);
     // The runs between pairs' carriage returns, each copied as 64 bytes (the next run's copy
-    // overwrites what lies beyond it). No load waits on the last run's end, only the stores'
-    // place does. Three copies take up to two pairs, most chunks' lot, with no branch to guess.
+    // overwrites what lies beyond it). The loads are placed by the chunk's mask alone, not by
+    // the last run's end; only the stores wait on that. Three copies take up to two pairs.
     std::uint64_t pairs = carriageReturns & lineFeedsAfter;
     std::size_t from = 0;
     const auto copyRun = [&] {
@@ -138,8 +138,8 @@ std::size_t FoldLineEnds(LineEndFolding& folding, unsigned char* block, std::siz
     write += folding.foldAndSumScalar({read++, 1}, write, sum, strip);
   }
   while (true) {
-    write = strip ? FoldChunks<true>(read, end, write, sum)
-                  : FoldChunks<false>(read, end, write, sum);
+    write =
+        strip ? FoldChunks<true>(read, end, write, sum) : FoldChunks<false>(read, end, write, sum);
     if (static_cast<std::size_t>(end - read) < 2 * CHUNK) {
       break;
     }

@@ -153,11 +153,20 @@ TEST(LineEndFolding, ShowsAndSumsWhatTheModelDoes) {
   }
 }
 
+std::string repeated(const std::string& text, std::size_t times) {
+  std::string all;
+  for (std::size_t time = 0; time < times; ++time) {
+    all += text;
+  }
+  return all;
+}
+
 TEST(LineEndFolding, CarriageReturnsAtChunkEdges) {
   // For chunks of 16, 32 and 64 bytes: a carriage return as a chunk's last byte, its line feed
   // (or another carriage return, or a plain byte) the first of the next; a run of carriage returns
-  // across a chunk; a carriage return ending a block and the body; blocks split around the widths
-  // where the kernels change step.
+  // across a chunk; a carriage return ending a block and the body; chunks of many short lines,
+  // with more pairs than a chunk's fixed steps take; blocks split around the widths where the
+  // kernels change step.
   for (std::size_t width : {std::size_t{16}, std::size_t{32}, std::size_t{64}}) {
     std::string line(width - 1, 'x');
     const std::string bodies[] = {line + "\r\n" + line,
@@ -167,7 +176,8 @@ TEST(LineEndFolding, CarriageReturnsAtChunkEdges) {
                                   std::string(2 * width + 8, '\r'),
                                   line + line + "\r",
                                   line + "\r\n" + line + "\r\n" + line + "\r\n",
-                                  std::string(width - 2, 'x') + "\r\r\r\n" + line + "\r\n\r\n"};
+                                  std::string(width - 2, 'x') + "\r\r\r\n" + line + "\r\n\r\n",
+                                  repeated("x\r\n", width) + repeated("\r\n", width)};
     for (const std::string& text : bodies) {
       Bytes body = bytesOf(text);
       for (std::size_t first : {std::size_t{0}, width, width + 1, 2 * width, 2 * width + 1,
