@@ -20,8 +20,8 @@
 #include "report/line_end_folding.h"
 #include "vector/vector_target.h"
 
-#ifndef VEK_LINE_END_PLACES
-#define VEK_LINE_END_PLACES
+#ifndef VEK_LINE_END_CHUNKS
+#define VEK_LINE_END_CHUNKS
 namespace {
 
 constexpr std::size_t CHUNK = 64; // bytes a step: one bit each in a 64-bit mask
@@ -89,11 +89,13 @@ unsigned char* FoldChunks(unsigned char*& readFrom, unsigned char* const end, un
     }
     const unsigned char next = read[CHUNK] & keptBits;
     const std::uint64_t carriageReturns = chunkBits(carriageReturnBytes);
-    // Bit i: byte i + 1 is a carriage return, or a line feed.
-    const std::uint64_t carriageReturnsAfter = carriageReturns >> 1 | std::uint64_t{next == '\r'}
-                                                                          << (CHUNK - 1);
-    const std::uint64_t lineFeedsAfter = chunkBits(lineFeedBytes) >> 1 | std::uint64_t{next == '\n'}
-                                                                             << (CHUNK - 1);
+    // From the bits of where the chunk holds byte, bit i set where byte i + 1 is byte; the byte
+    // after the chunk decides the last bit.
+    const auto followedBy = [next](std::uint64_t bits, unsigned char byte) {
+      return bits >> 1 | std::uint64_t{next == byte} << (CHUNK - 1);
+    };
+    const std::uint64_t carriageReturnsAfter = followedBy(carriageReturns, '\r');
+    const std::uint64_t lineFeedsAfter = followedBy(chunkBits(lineFeedBytes), '\n');
     // Adjacent carriage returns pair with each other, not with a line feed: the caller's
     // portable path takes such a chunk.
     if ((carriageReturns & carriageReturnsAfter) != 0) {
