@@ -110,27 +110,32 @@ void DirectoryCleaning::State::check(std::vector<Entry>& kept, std::size_t limit
   kept.reserve(std::min(limit, file.size() / SMALLEST_NUMBERED_HEADER + 1));
   std::uint32_t previous = 0;
   for (std::size_t start = 0;;) {
-    Step step = parseHeader(file.subspan(start));
-    // Only the end of the file, also right after a first 0xAA, ends a directory file.
-    if (step.kind == StepKind::EndOfFile) {
-      dropsNothing = dropsNothing && start == file.size();
-      return;
-    }
-    if (step.kind == StepKind::StrayBytes) {
+    // The walk and its view, without the Step that parseHeader would build from them: making and
+    // copying one for each header took a quarter of this walk's time on the shortest headers.
+    std::span<const unsigned char> rest = file.subspan(start);
+    HeaderWalk walk;
+    WalkEnd end = walk.walk(rest);
+    if (end == WalkEnd::Stray) {
       verdict = {DirectoryFault::StrayBytes, start, 0};
       return;
     }
-    if (!step.header.passes()) {
-      verdict = {DirectoryFault::FailedCheck, start, step.header.computedSum()};
+    // Only the end of the file, also right after a first 0xAA, ends a directory file.
+    if (end == WalkEnd::NeedsMore && !walk.started()) {
+      dropsNothing = dropsNothing && start == file.size();
+      return;
+    }
+    HeaderView header = walk.view(rest);
+    if (!header.passes()) {
+      verdict = {DirectoryFault::FailedCheck, start, header.computedSum()};
       return;
     }
     // Written back, a header without its end would swallow the header after it.
-    if (step.kind == StepKind::CutShort) {
+    if (end == WalkEnd::NeedsMore) {
       verdict = {DirectoryFault::CutShort, start, 0};
       return;
     }
-    std::size_t length = step.header.length();
-    std::uint32_t fileNumber = step.header.fileNumber().value_or(0);
+    std::size_t length = walk.length();
+    std::uint32_t fileNumber = walk.fileNumber().value_or(0);
     std::size_t offset = start;
     start += length;
     if (fileNumber == 0) {
