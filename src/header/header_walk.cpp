@@ -1,5 +1,6 @@
 #include "header/header_walk.h"
 
+#include "header/body_checksum.h"
 #include "header/value_sum.h"
 #include "pfh/catalogue.h"
 
@@ -99,7 +100,7 @@ HeaderView HeaderWalk::view(std::span<const unsigned char> bytes) const {
   view.bytes_ = whole_ ? bytes.first(length()) : bytes;
   view.itemsBegin_ = bytes.data() + 2;
   view.itemsEnd_ = bytes.data() + itemAt_;
-  view.computedSum_ = static_cast<std::uint16_t>(valueSum(bytes.data(), summed) - unsummed_);
+  view.computedSum_ = static_cast<std::uint16_t>(sumBytes(bytes.first(summed), 0) - unsummed_);
   view.expectedSum_ = expectedSum_;
   view.bodyChecksum_ = bodyChecksum_;
   view.fileNumber_ = fileNumber_;
