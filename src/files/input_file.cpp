@@ -20,10 +20,10 @@ bool InputFile::isRegular() const {
   return fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-InputFile openInput(const char* name, InputWait wait) {
+InputFile openInput(const char* name, InputWait wait, InputCheck check) {
   int flags = O_RDONLY | O_CLOEXEC | (wait == InputWait::NotAtAll ? O_NONBLOCK : 0);
   InputFile file(open(name, flags));
-  if (!file) {
+  if (!file || check == InputCheck::Unchecked) {
     return file;
   }
   struct stat status {};

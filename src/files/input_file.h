@@ -26,10 +26,18 @@ enum class InputWait {
   NotAtAll,  // opened without waiting, for a mode that takes only regular files
 };
 
+// What the open asks of the file it opened.
+enum class InputCheck {
+  Whole,     // refuses a directory with EISDIR and advises a large file's read-ahead
+  Unchecked, // neither, one call fewer a file: for a listing of many files that reads a header
+             // of each; a directory then fails at its first read, with EISDIR
+};
+
 // Opens a file, a pipe, a FIFO, a socket or a device for reading bytes as a stream. A directory
-// is refused with EISDIR, since reading one would only fail later. Closed (false) on failure,
-// errno telling why.
-InputFile openInput(const char* name, InputWait wait = InputWait::AsAReader);
+// is refused with EISDIR, since reading one would only fail later, unless check is Unchecked.
+// Closed (false) on failure, errno telling why.
+InputFile openInput(const char* name, InputWait wait = InputWait::AsAReader,
+                    InputCheck check = InputCheck::Whole);
 
 // True when name exists and is the very file that descriptor reads (same device and inode).
 bool isSameFile(int descriptor, const char* name);

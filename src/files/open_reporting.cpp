@@ -2,8 +2,8 @@
 
 #include "files/messages.h"
 
-InputFile openInputReporting(const char* name, std::FILE* err, InputWait wait) {
-  InputFile file = openInput(name, wait);
+InputFile openInputReporting(const char* name, std::FILE* err, InputWait wait, InputCheck check) {
+  InputFile file = openInput(name, wait, check);
   if (!file) {
     reportError(err, name);
   }

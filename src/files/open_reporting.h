@@ -10,4 +10,5 @@
 // Opens a file for reading; when it cannot be opened, gives the error report and returns a closed
 // file.
 InputFile openInputReporting(const char* name, std::FILE* err,
-                             InputWait wait = InputWait::AsAReader);
+                             InputWait wait = InputWait::AsAReader,
+                             InputCheck check = InputCheck::Whole);

@@ -26,12 +26,21 @@ std::uint16_t SumAndStripBody(unsigned char* bytes, std::size_t size, std::uint1
 }
 #else
 // SumsOf8 adds eight bytes into each 64-bit lane, exact for any block length; the lanes are
-// folded into the 16-bit sum at the end, and the last bytes short of a vector go to the twin.
+// folded into the 16-bit sum at the end. The last bytes short of a vector are taken with the
+// vector that ends with them, its bytes already summed counted as zero, so that a short block
+// such as a header costs no byte-by-byte tail; a block shorter than a vector goes to the twin.
 template <bool STRIP, typename Byte>
 std::uint16_t sumWith(Byte* bytes, std::size_t size, std::uint16_t sum) {
   const hn::ScalableTag<std::uint8_t> d;
   const hn::Repartition<std::uint64_t, decltype(d)> lanesOf64;
   const std::size_t width = hn::Lanes(d);
+  if (size < width) {
+    if constexpr (STRIP) {
+      return sumAndStripScalar({bytes, size}, sum);
+    } else {
+      return sumBytesScalar({bytes, size}, sum);
+    }
+  }
   const auto low7 = hn::Set(d, 0x7F);
   auto sums = hn::Zero(lanesOf64);
   std::size_t at = 0;
@@ -42,12 +51,16 @@ std::uint16_t sumWith(Byte* bytes, std::size_t size, std::uint16_t sum) {
       hn::StoreU(hn::And(chunk, low7), d, bytes + at);
     }
   }
-  sum = static_cast<std::uint16_t>(sum + hn::GetLane(hn::SumOfLanes(lanesOf64, sums)));
-  if constexpr (STRIP) {
-    return sumAndStripScalar({bytes + at, size - at}, sum);
-  } else {
-    return sumBytesScalar({bytes + at, size - at}, sum);
+  if (at != size) {
+    Byte* last = bytes + size - width;
+    const auto chunk = hn::LoadU(d, last);
+    sums =
+        hn::Add(sums, hn::SumsOf8(hn::IfThenZeroElse(hn::FirstN(d, width - (size - at)), chunk)));
+    if constexpr (STRIP) {
+      hn::StoreU(hn::And(chunk, low7), d, last); // the bytes stripped before stay as they are
+    }
   }
+  return static_cast<std::uint16_t>(sum + hn::GetLane(hn::SumOfLanes(lanesOf64, sums)));
 }
 
 std::uint16_t SumBodyBytes(const unsigned char* bytes, std::size_t size, std::uint16_t sum) {

@@ -1,5 +1,6 @@
 #include "header/header_walk.h"
 
+#include "header/body_checksum.h"
 #include "header/value_sum.h"
 #include "pfh/catalogue.h"
 
@@ -45,15 +46,16 @@ template <WalkSums sums> WalkEnd HeaderWalk::walk(std::span<const unsigned char>
   // The state is kept in locals while the items are stepped over: the header's bytes, read as
   // characters, could alias the members, which would then be stored and loaded again per item.
   // Far from the end of the bytes an item and the opening after it are there whatever its
-  // length, so only the items near the end are tested for room.
-  std::size_t nearEnd = size > ITEM_AND_OPENING ? size - ITEM_AND_OPENING : 0;
-  std::size_t at = itemAt_;
+  // length, so only the items near the end are tested for room. The walk steps by a pointer,
+  // so that each item's length is loaded straight from the last step's sum.
+  const unsigned char* nearEnd = header + (size > ITEM_AND_OPENING ? size - ITEM_AND_OPENING : 0);
+  const unsigned char* at = header + itemAt_;
   WalkEnd end = WalkEnd::NeedsMore;
   for (;;) {
-    if (at >= nearEnd && !isWholeAt(bytes, at)) {
+    if (at >= nearEnd && !isWholeAt(bytes, static_cast<std::size_t>(at - header))) {
       break;
     }
-    Item item = *ItemIterator(header + at);
+    Item item = *ItemIterator(at);
     // The terminator (number 0), the File-number and the two checksum items are found by one bit
     // test on the number's low six bits, which keeps the usual item to a single branch here; the
     // few others that pass it are told apart after.
@@ -67,7 +69,7 @@ template <WalkSums sums> WalkEnd HeaderWalk::walk(std::span<const unsigned char>
     }
     at += OPENING + item.value.size();
   }
-  itemAt_ = at;
+  itemAt_ = static_cast<std::size_t>(at - header);
   return end;
 }
 
@@ -99,7 +101,7 @@ HeaderView HeaderWalk::view(std::span<const unsigned char> bytes) const {
   view.bytes_ = whole_ ? bytes.first(length()) : bytes;
   view.itemsBegin_ = bytes.data() + 2;
   view.itemsEnd_ = bytes.data() + itemAt_;
-  view.computedSum_ = static_cast<std::uint16_t>(valueSum(bytes.data(), summed) - unsummed_);
+  view.computedSum_ = static_cast<std::uint16_t>(sumBytes(bytes.first(summed), 0) - unsummed_);
   view.expectedSum_ = expectedSum_;
   view.bodyChecksum_ = bodyChecksum_;
   view.fileNumber_ = fileNumber_;

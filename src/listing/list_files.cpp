@@ -15,7 +15,10 @@ int listFiles(std::span<char* const> names) {
   Listing listing(console, true);
   int failures = 0;
   for (const char* name : names) {
-    InputFile file = openInputReporting(name, console.err);
+    // Not asked whether it is a directory: one call fewer for each of many files, and a
+    // directory's first read fails with the same reason, reported as its open's would be.
+    InputFile file =
+        openInputReporting(name, console.err, InputWait::AsAReader, InputCheck::Unchecked);
     if (!file) {
       ++failures;
       continue;

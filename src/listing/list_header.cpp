@@ -1,6 +1,7 @@
 #include "listing/list_header.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "files/exit_status.h"
 #include "files/messages.h"
@@ -15,8 +16,12 @@ pfh::StepKind listHeader(pfh::Reader& input, const char* name, Listing& listing)
   pfh::Step step = input.next();
   ShortLine line = shortLineOf(step.header);
   if (step.kind == pfh::StepKind::ReadError) {
-    listing.lines.flush();
-    std::fflush(listing.console.out);
+    // A directory, which a file listing opens unchecked, fails at its first read: reported as
+    // its refused open would be, before the lines still waiting.
+    if (step.error != EISDIR || input.position() != 0) {
+      listing.lines.flush();
+      std::fflush(listing.console.out);
+    }
     reportSystemError(listing.console.err, name, step.error);
   } else if (step.kind == pfh::StepKind::Header || step.kind == pfh::StepKind::CutShort) {
     if (step.header.passes()) {

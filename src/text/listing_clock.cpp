@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::uint32_t SECONDS_PER_HOUR = 3600;
 constexpr std::uint64_t FIRST_HOURS = 4096;                  // about five months
 constexpr std::uint64_t MOST_HOURS = std::uint64_t{1} << 18; // about 30 years
 
@@ -73,7 +72,7 @@ ListingClock::Hour ListingClock::convertHour(std::uint32_t hour) const {
           static_cast<std::uint32_t>(first.tm_min * 60 + first.tm_sec)};
 }
 
-ListingClock::Minute ListingClock::minuteOf(std::uint32_t seconds) {
+ListingClock::Minute ListingClock::minuteOffTable(std::uint32_t seconds) {
   Hour* hour = slotOf(seconds / SECONDS_PER_HOUR);
   if (hour != nullptr && hour->filled == 0) {
     *hour = convertHour(seconds / SECONDS_PER_HOUR);
@@ -82,9 +81,5 @@ ListingClock::Minute ListingClock::minuteOf(std::uint32_t seconds) {
     std::tm broken = timeOn(seconds, clock_).value_or(std::tm{});
     return {broken.tm_mon + 1, broken.tm_mday, broken.tm_hour, broken.tm_min};
   }
-  // The seconds since the start of the local hour in which the hour's first second falls, which
-  // may pass 3599 in a zone whose offset is not whole hours.
-  unsigned since = hour->sinceLocalHour + seconds % SECONDS_PER_HOUR;
-  return {static_cast<int>(hour->month), static_cast<int>(hour->day),
-          static_cast<int>(hour->hour + since / 3600), static_cast<int>(since / 60 % 60)};
+  return minuteIn(*hour, seconds % SECONDS_PER_HOUR);
 }

@@ -28,9 +28,19 @@ public:
     int hour;
     int minute;
   };
-  Minute minuteOf(std::uint32_t seconds);
+  // The hours met before take the inline path; the rest fill the table or go to localtime_r.
+  Minute minuteOf(std::uint32_t seconds) {
+    std::uint32_t hour = seconds / SECONDS_PER_HOUR;
+    std::uint32_t slot = hour - firstHour_; // an hour before the first wraps to a large slot
+    if (slot < hours_.size() && hours_[slot].uniform != 0) {
+      return minuteIn(hours_[slot], seconds - hour * SECONDS_PER_HOUR);
+    }
+    return minuteOffTable(seconds);
+  }
 
 private:
+  static constexpr std::uint32_t SECONDS_PER_HOUR = 3600;
+
   struct Hour {
     std::uint32_t filled : 1;
     std::uint32_t uniform : 1; // every second of the hour follows from the first
@@ -43,6 +53,15 @@ private:
   std::uint32_t firstHour_ = 0;
   Clock clock_;
 
+  // The minute secondsInto the hour after its first second, in a uniform hour.
+  static Minute minuteIn(Hour hour, std::uint32_t secondsInto) {
+    // The seconds since the start of the local hour in which the hour's first second falls,
+    // which may pass 3599 in a zone whose offset is not whole hours.
+    std::uint32_t since = hour.sinceLocalHour + secondsInto;
+    return {static_cast<int>(hour.month), static_cast<int>(hour.day),
+            static_cast<int>(hour.hour + since / 3600), static_cast<int>(since / 60 % 60)};
+  }
+  Minute minuteOffTable(std::uint32_t seconds);
   Hour* slotOf(std::uint32_t hour);
   bool widenTo(std::uint32_t hour);
   Hour convertHour(std::uint32_t hour) const;

@@ -38,6 +38,9 @@ struct ShortLine {
   LineText fromText;
   LineText titleText;
   std::uint32_t latestUpload = 0; // the latest of the header's Upload-times, as unsigned numbers
+  // The end of the header's bytes the texts lie in, up to which they may be read past their
+  // values; none when the texts lie elsewhere.
+  const unsigned char* bytesEnd = nullptr;
 };
 
 // The column heading above the lines.

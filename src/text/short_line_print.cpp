@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -83,6 +84,64 @@ char* putDateTime(char* at, std::uint32_t fileTime, ListingClock& clock) {
   return putTwoDigits(at, shown.minute);
 }
 
+// The To and From columns are copied 16 bytes at a time where the header's bytes go on that far,
+// the text's end found and the rest of the column blanked in two 8-byte words, without a call:
+// most such texts are a few bytes long.
+using Word = std::uint64_t;
+constexpr std::size_t WORD_SIZE = sizeof(Word);
+constexpr std::size_t COLUMN_COPY = 2 * WORD_SIZE;
+constexpr Word LOW_SEVEN_BITS = 0x7F7F7F7F7F7F7F7FU;
+constexpr Word BLANK_WORD = 0x2020202020202020U;
+// 0xFF for the bytes of a column that show its text, read from SHOWN_BYTES + 16 - shown.
+constexpr std::array<unsigned char, 2 * COLUMN_COPY> SHOWN_BYTES = [] {
+  std::array<unsigned char, 2 * COLUMN_COPY> bytes{};
+  for (std::size_t at = 0; at < COLUMN_COPY; ++at) {
+    bytes[at] = 0xFF;
+  }
+  return bytes;
+}();
+
+Word wordAt(const void* at) {
+  Word word = 0;
+  std::memcpy(&word, at, WORD_SIZE);
+  return word;
+}
+
+// The place of the word's first zero byte in memory order; 8 for none. The high bit of each
+// zero byte is set, and only of those.
+std::size_t firstZeroByte(Word word) {
+  Word zeros = ~(((word & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | word | LOW_SEVEN_BITS);
+  int bits = std::endian::native == std::endian::little ? std::countr_zero(zeros)
+                                                        : std::countl_zero(zeros);
+  return static_cast<std::size_t>(bits) / 8;
+}
+
+// The text in a column of width (at most 16) places, padded with blanks; it may write 16 bytes,
+// which the next column's or the time's cover.
+char* putColumn(char* at, const LineText& text, std::size_t width, const unsigned char* bytesEnd) {
+  if (text.length == 0 || bytesEnd == nullptr ||
+      static_cast<std::size_t>(bytesEnd - text.value) < COLUMN_COPY) {
+    std::string_view shown = text.head(width);
+    std::memset(at, ' ', width);
+    std::memcpy(at, shown.data(), shown.size());
+    return at + width;
+  }
+  Word first = wordAt(text.value);
+  Word second = wordAt(text.value + WORD_SIZE);
+  std::size_t shown = firstZeroByte(first);
+  if (shown == WORD_SIZE) {
+    shown += firstZeroByte(second);
+  }
+  shown = std::min({shown, std::size_t{text.length}, width});
+  Word firstShown = wordAt(SHOWN_BYTES.data() + COLUMN_COPY - shown);
+  Word secondShown = wordAt(SHOWN_BYTES.data() + COLUMN_COPY - shown + WORD_SIZE);
+  first = (first & firstShown) | (BLANK_WORD & ~firstShown);
+  second = (second & secondShown) | (BLANK_WORD & ~secondShown);
+  std::memcpy(at, &first, WORD_SIZE);
+  std::memcpy(at + WORD_SIZE, &second, WORD_SIZE);
+  return at + width;
+}
+
 // Shown for a terminal: the forms of the text's first characters that fit in width columns, a
 // form that would pass it left out whole, padded with blanks to width.
 char* putShownColumn(char* at, std::string_view text, std::size_t width) {
@@ -116,13 +175,9 @@ char* writeShortLine(char* at, const ShortLine& line, bool visibleControls, List
       at += form.size();
     });
   } else {
-    // The two columns are blanks where their texts end.
-    std::memset(at, ' ', TO_WIDTH + FROM_WIDTH);
-    std::string_view to = line.toText.head(TO_WIDTH);
-    std::string_view from = line.fromText.head(FROM_WIDTH);
-    std::memcpy(at, to.data(), to.size());
-    std::memcpy(at + TO_WIDTH, from.data(), from.size());
-    at = putDateTime(at + TO_WIDTH + FROM_WIDTH, line.fileTime, clock);
+    at = putColumn(at, line.toText, TO_WIDTH, line.bytesEnd);
+    at = putColumn(at, line.fromText, FROM_WIDTH, line.bytesEnd);
+    at = putDateTime(at, line.fileTime, clock);
     *at++ = ' ';
     std::memcpy(at, title.data(), title.size());
     at += title.size();

@@ -60,7 +60,19 @@ std::int64_t askProcessor() {
   return targets & HWY_TARGETS;
 }
 
-std::atomic<std::int64_t> chosenForTest{0};
+// The place of target's kernel in a table of VEK_EXPORT_KERNEL: Highway's own order, the targets
+// of this processor family shifted down past the first entry (which the table leaves out), then
+// the portable one last.
+std::size_t kernelIndexOf(std::int64_t target) {
+  return static_cast<std::size_t>(std::countr_zero(static_cast<std::uint64_t>(
+             HWY_CHOSEN_TARGET_SHIFT(target) | HWY_CHOSEN_TARGET_MASK_SCALAR))) -
+         1;
+}
+
+// The chosen kernel's place, worked out at the first call and again when a test chooses: a
+// header's sum asks for it once a header.
+constexpr std::size_t NOT_CHOSEN = SIZE_MAX;
+std::atomic<std::size_t> chosenIndex{NOT_CHOSEN};
 
 } // namespace
 
@@ -74,19 +86,16 @@ const char* vectorTargetName(std::int64_t target) {
 }
 
 void chooseVectorTarget(std::int64_t target) {
-  chosenForTest.store(target, std::memory_order_relaxed);
+  chosenIndex.store(target != 0 ? kernelIndexOf(target) : NOT_CHOSEN, std::memory_order_relaxed);
 }
 
 std::size_t chosenKernelIndex() {
-  std::int64_t chosen = chosenForTest.load(std::memory_order_relaxed);
-  if (chosen == 0) {
-    chosen = supportedVectorTargets() & -supportedVectorTargets();
+  std::size_t index = chosenIndex.load(std::memory_order_relaxed);
+  if (index == NOT_CHOSEN) {
+    index = kernelIndexOf(supportedVectorTargets() & -supportedVectorTargets());
+    chosenIndex.store(index, std::memory_order_relaxed);
   }
-  // Highway's own order: the targets of this processor family shifted down past the first entry
-  // (which the table leaves out), then the portable one last.
-  return static_cast<std::size_t>(std::countr_zero(static_cast<std::uint64_t>(
-             HWY_CHOSEN_TARGET_SHIFT(chosen) | HWY_CHOSEN_TARGET_MASK_SCALAR))) -
-         1;
+  return index;
 }
 
 #endif

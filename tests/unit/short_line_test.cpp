@@ -65,6 +65,32 @@ TEST(ShortLine, PrintedLineMatchesTheListingFormats) {
   }
 }
 
+// Texts read from a header are copied many bytes at a time where the header's bytes go on that
+// far: the line is still what the formats give, whatever the text holds (a zero byte, more than
+// its column) and whatever follows it (a long title, or only the header's last bytes).
+TEST(ShortLine, TextsReadFromAHeaderPrintAsTheFormatsGiveThem) {
+  using namespace std::string_literals;
+  const std::string texts[] = {
+      "",        "A",    "ALL",           "ABCDEFGHIJ", "ABCDEFGHIJKL", "ABCDEFGHIJKLMNOPQRS",
+      "AB\0CD"s, "\0X"s, "G4KLX\0\0\0\0"s};
+  for (const std::string& to : texts) {
+    for (const std::string& from : texts) {
+      for (bool titleAfter : {true, false}) {
+        std::vector<Bytes> items = {textItem(34, "T"), textItem(20, to), textItem(16, from)};
+        if (titleAfter) {
+          items.push_back(textItem(38, std::string(40, 'u')));
+        }
+        Bytes bytes = header(items);
+        pfh::Step step = pfh::parseHeader(bytes);
+        ASSERT_EQ(step.kind, pfh::StepKind::Header);
+        ShortLine line = shortLineOf(step.header);
+        EXPECT_EQ(printed(line), formattedLine(line))
+            << testing::PrintToString(to) << " " << testing::PrintToString(from);
+      }
+    }
+  }
+}
+
 // Whole: the file comes in one read; ItemByItem: a byte a time, so that the reader gathers each
 // header over many reads.
 enum class Reading { Whole, ItemByItem };
