@@ -1,29 +1,12 @@
 #include "files/read_ahead.h"
 
 #include <cerrno>
-#include <csignal>
-#include <pthread.h>
 #include <unistd.h>
 
 #include "files/block_sum.h"
+#include "files/signals_blocked.h"
 
 namespace {
-
-// Blocks every signal in the thread that starts while it lives, and no longer in this one.
-class SignalsBlocked {
-public:
-  SignalsBlocked() {
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &before_);
-  }
-  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  SignalsBlocked(const SignalsBlocked&) = delete;
-  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-
-private:
-  sigset_t before_{};
-};
 
 std::thread startBlocked(ReadAhead* ahead, void (ReadAhead::*loop)()) {
   SignalsBlocked blocked;
