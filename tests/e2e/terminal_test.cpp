@@ -32,15 +32,7 @@ const std::string BODY_PATTERN = "A\x1b]0;\xE2\x82\xAC\xC2\x9B\r\n\x9B\rZ";
 const std::string SHOWN_PATTERN = "A^[]0;\xE2\x82\xAC"
                                   "M-^[\nM-^[^MZ";
 const std::string PIPED_PATTERN = "A\x1b]0;\xE2\x82\xAC\xC2\x9B\n\x9B\rZ";
-constexpr int PATTERN_REPEATS = 70000;
-
-std::string repeated(const std::string& text, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) {
-    all += text;
-  }
-  return all;
-}
+constexpr std::size_t PATTERN_REPEATS = 70000;
 
 TEST(Terminal, ReportShowsControlsVisiblyOnATerminalAndExactBytesOnAPipe) {
   TempDir dir;

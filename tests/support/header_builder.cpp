@@ -12,6 +12,15 @@ Bytes concat(std::initializer_list<Bytes> parts) {
   return joined;
 }
 
+std::string repeated(std::string_view text, std::size_t times) {
+  std::string all;
+  all.reserve(text.size() * times);
+  for (std::size_t time = 0; time < times; ++time) {
+    all += text;
+  }
+  return all;
+}
+
 Bytes item(std::uint16_t number, const Bytes& value) {
   Bytes bytes;
   bytes.reserve(3 + value.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -10,6 +11,8 @@ using Bytes = std::vector<unsigned char>;
 
 Bytes bytesOf(std::string_view text);
 Bytes concat(std::initializer_list<Bytes> parts);
+// text, times over.
+std::string repeated(std::string_view text, std::size_t times);
 
 // One item: number low byte first, length, value.
 Bytes item(std::uint16_t number, const Bytes& value);

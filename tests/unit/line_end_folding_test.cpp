@@ -153,14 +153,6 @@ TEST(LineEndFolding, ShowsAndSumsWhatTheModelDoes) {
   }
 }
 
-std::string repeated(const std::string& text, std::size_t times) {
-  std::string all;
-  for (std::size_t time = 0; time < times; ++time) {
-    all += text;
-  }
-  return all;
-}
-
 TEST(LineEndFolding, CarriageReturnsAtChunkEdges) {
   // For chunks of 16, 32 and 64 bytes: a carriage return as a chunk's last byte, its line feed
   // (or another carriage return, or a plain byte) the first of the next; a run of carriage returns

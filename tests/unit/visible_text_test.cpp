@@ -59,14 +59,6 @@ TEST(VisibleText, EveryControlClassIsShownAndEverythingElseKeptAsItIs) {
 
 constexpr const char* EURO = "\xE2\x82\xAC";
 
-std::string repeated(const std::string& text, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) {
-    all += text;
-  }
-  return all;
-}
-
 // A column's text viewed where it lies; it must outlive the line.
 LineText lineText(std::string_view text) {
   return {reinterpret_cast<const unsigned char*>(text.data()),
