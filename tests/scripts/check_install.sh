@@ -14,11 +14,16 @@ prefix=$scratch/prefix
 "$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" ||
   fail "cmake --install failed: $(cat "$scratch/install.log")"
 checkInstalledFiles "$prefix" "$sourceDir" "$version"
-# The installed vek finds the installed library, as it would in the system's own folders.
-LD_LIBRARY_PATH=$(dirname "$(find "$prefix" -name 'libpfh.so.*.*' | head -n 1)")
-export LD_LIBRARY_PATH
+# The installed programs find the installed library by themselves, without ldconfig or a
+# search path in the environment: under a prefix of any name, and under /usr/local (here a
+# scratch root laid out as it), whose library folder the loader searches only once ldconfig ran.
+unset LD_LIBRARY_PATH
 checkVekRuns "$prefix/bin/vek" "$built" "$sourceDir/examples/hello.pfh" "$scratch"
 checkPfhRuns "$prefix/bin/pfh" "$sourceDir/examples/hello.pfh" "$scratch"
+DESTDIR=$scratch/root "$cmake" --install "$build" --prefix /usr/local >"$scratch/install.log" ||
+  fail "cmake --install into /usr/local failed: $(cat "$scratch/install.log")"
+checkVekRuns "$scratch/root/usr/local/bin/vek" "$built" "$sourceDir/examples/hello.pfh" "$scratch"
+checkPfhRuns "$scratch/root/usr/local/bin/pfh" "$sourceDir/examples/hello.pfh" "$scratch"
 
 # Without gzip the install stops and says what to install (CMake wraps the message's lines).
 if PATH=$scratch/nowhere "$cmake" --install "$build" --prefix "$scratch/without-gzip" \

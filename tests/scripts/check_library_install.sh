@@ -55,8 +55,11 @@ fi
 checkClient "$scratch/client/build/list-titles" "find_package(pfh)"
 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
+# C++20 is the least a client needs: the flags choose no standard, so a newer one stays.
+[[ $(pkg-config --cflags pfh) != *-std=* ]] ||
+  fail "pkg-config's flags choose the client's standard: $(pkg-config --cflags pfh)"
 # shellcheck disable=SC2046 # the flags are words of their own
-"${CXX:-c++}" "${clientFlags[@]}" -o "$scratch/list-titles" "$scratch/client/list_titles.cpp" \
+"${CXX:-c++}" -std=c++20 "${clientFlags[@]}" -o "$scratch/list-titles" "$scratch/client/list_titles.cpp" \
   $(pkg-config --cflags --libs pfh) 2>"$scratch/pkg-config.log" ||
   fail "the client does not build with pkg-config: $(cat "$scratch/pkg-config.log")"
 checkClient "$scratch/list-titles" "pkg-config"

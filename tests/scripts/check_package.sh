@@ -2,8 +2,9 @@
 # `cpack -G DEB` builds three packages: vek, which holds the tool, its manual page, the
 # documents Debian asks for, the sample files and the bash completion; libpfh1, the shared
 # library, which has ldconfig run by a trigger; libpfh-dev, its headers, CMake package and
-# pkg-config file. The tool unpacked from them works, and lintian, where it is installed, finds
-# no fault in any of them. Installing them with dpkg needs root, so that is left to a person.
+# pkg-config file. The tool unpacked from them works, every entry has its fixed mode whatever
+# the builder's umask, and lintian finds no fault in any of them. Installing them with dpkg
+# needs root, so that is left to a person.
 # Usage: check_package.sh <cpack> <build folder> <built vek> <source folder> <version>
 set -euo pipefail
 cpack=$1 build=$2 built=$3 sourceDir=$4 version=$5
@@ -13,11 +14,31 @@ if ! command -v dpkg-deb >/dev/null; then
   echo "Skipped: dpkg-deb is not installed, so no Debian package can be built"
   exit 77
 fi
+if ! command -v lintian >/dev/null; then
+  echo "Skipped: lintian is not installed, so the packages cannot be checked: run" \
+    "scripts/install-dependencies (or apt-get install lintian)"
+  exit 77
+fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" ||
-  fail "cpack failed: $(cat "$scratch/cpack.log")"
+# Built under the most open and the most closed umask: the modes must not follow either.
+for mask in 000 077; do
+  (umask "$mask" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package-$mask" \
+    >"$scratch/cpack.log") || fail "cpack under umask $mask failed: $(cat "$scratch/cpack.log")"
+  for file in "$scratch/package-$mask"/*.deb; do
+    # Folders 0755, programs 0755, other files 0644, links as they are.
+    wrongModes=$(dpkg-deb -c "$file" | awk '
+      { mode = $1; path = $6 }
+      mode ~ /^l/ { next }
+      mode ~ /^d/ { if (mode != "drwxr-xr-x") print mode, path; next }
+      path ~ /^\.\/usr\/bin\// { if (mode != "-rwxr-xr-x") print mode, path; next }
+      mode != "-rw-r--r--" { print mode, path }')
+    [[ -z $wrongModes ]] || fail "built under umask $mask, ${file##*/} holds:
+$wrongModes"
+  done
+done
+mv "$scratch/package-000" "$scratch/package"
 onePackage() { # name: the path of the one package of that name
   local -a found=("$scratch"/package/"$1"_*.deb)
   [[ ${#found[@]} -eq 1 && -f ${found[0]} ]] || fail "cpack made no $1_*.deb"
@@ -39,6 +60,8 @@ dpkg-deb -f "$package" Depends | grep -q "libpfh1 (= $version-" ||
   fail "vek does not depend on its own libpfh1"
 dpkg-deb -f "$development" Depends | grep -q "libpfh1 (= $version-" ||
   fail "libpfh-dev does not depend on its own libpfh1"
+dpkg-deb -f "$package" Recommends | grep -qx 'bash-completion' ||
+  fail "vek does not recommend bash-completion, without which its completion is inactive"
 dpkg-deb --ctrl-tarfile "$library" | tar -xO ./triggers | grep -qx 'activate-noawait ldconfig' ||
   fail "libpfh1 does not have ldconfig run by a trigger"
 for file in "$package" "$library" "$development"; do
@@ -47,6 +70,12 @@ done
 checkInstalledFiles "$scratch/root/usr" "$sourceDir" "$version" /usr
 [[ -n $(find "$scratch/root/usr/lib" -name 'libpfh.so.1') ]] || fail "libpfh1 holds no libpfh.so.1"
 [[ -f $scratch/root/usr/include/pfh/pfh.h ]] || fail "libpfh-dev holds no headers"
+[[ -f $scratch/root/usr/share/doc/libpfh-dev/library.md ]] || fail "libpfh-dev holds no library.md"
+[[ -f $scratch/root/usr/share/doc/vek/json.md ]] || fail "vek holds no json.md"
+# The packaged programs carry no search path: /usr's library folder is the loader's own.
+for program in "$scratch"/root/usr/bin/*; do
+  ! readelf -d "$program" | grep -q 'R.*PATH' || fail "$program has a library search path"
+done
 LD_LIBRARY_PATH=$(dirname "$(find "$scratch/root/usr/lib" -name 'libpfh.so.1')")
 export LD_LIBRARY_PATH
 checkVekRuns "$scratch/root/usr/bin/vek" "$built" "$sourceDir/examples/hello.pfh" "$scratch"
@@ -54,10 +83,8 @@ checkPfhRuns "$scratch/root/usr/bin/pfh" "$sourceDir/examples/hello.pfh" "$scrat
 
 # An initial package closes no bug: vek is not uploaded to Debian, so there is no request to
 # package it that the changelog could close.
-if command -v lintian >/dev/null; then
-  lintian "$package" "$library" "$development" 2>&1 | grep -v 'running with root privileges' |
-    grep -Ev '^W: (vek|libpfh1|libpfh-dev): initial-upload-closes-no-bugs ' >"$scratch/lintian.log" ||
-    true
-  [[ ! -s $scratch/lintian.log ]] || fail "lintian finds faults in the packages:
+lintian "$package" "$library" "$development" 2>&1 | grep -v 'running with root privileges' |
+  grep -Ev '^W: (vek|libpfh1|libpfh-dev): initial-upload-closes-no-bugs ' >"$scratch/lintian.log" ||
+  true
+[[ ! -s $scratch/lintian.log ]] || fail "lintian finds faults in the packages:
 $(cat "$scratch/lintian.log")"
-fi
