@@ -1,8 +1,9 @@
-// The cleaning of a large directory file killed or interrupted at many moments, from before it
-// starts to after it has ended.
+// The cleaning stopped by a signal at each of its steps, from its first read to the sync of the
+// folder after the rename: a run that dies by the signal leaves the file with its old bytes, a
+// run that ends with status 0 has replaced it. From the rename on, a signal the run catches no
+// longer stops it. SIGKILL leaves the temporary file behind, which the next run leaves alone.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 
 #include "support/fixtures.h"
@@ -10,17 +11,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using std::chrono::microseconds;
-
-constexpr std::uint32_t HEADER_COUNT = 600000; // about 50 MB
+using Names = std::vector<std::string>;
 
 // The headers numbered from first, one after another, counting up or down.
-Bytes directoryOf(std::uint32_t first, int step) {
+Bytes directoryOf(std::uint32_t first, int step, std::uint32_t count) {
   Bytes directory;
-  for (std::uint32_t count = 0; count < HEADER_COUNT; ++count) {
-    Bytes one = numbered(first + static_cast<std::uint32_t>(step) * count,
-                         "a title of some length, as bulletins carry them");
+  for (std::uint32_t made = 0; made < count; ++made) {
+    Bytes one = numbered(first + static_cast<std::uint32_t>(step) * made, "a bulletin's title");
     directory.insert(directory.end(), one.begin(), one.end());
   }
   return directory;
@@ -31,98 +28,66 @@ bool isTemporaryName(const std::string& name) {
   return name.size() == 11 && name.starts_with(".vek-");
 }
 
-microseconds timeSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration_cast<microseconds>(std::chrono::steady_clock::now() - start);
-}
+constexpr std::uint32_t HEADER_COUNT = 20000; // more than one block of reads and writes
 
-// A large directory file in descending order, cleaned again and again from a file that keeps
-// its old bytes.
-class InterruptedCleaning : public testing::Test {
-protected:
-  void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "what is checked is the replacing of the file, not memory use; a sanitized "
-                    "run takes five times as long";
-#endif
-    oldFile = original.write("dir", old);
-  }
+enum class Stage { BEFORE_RENAME, AT_RENAME, AFTER_RENAME };
 
-  // The cleaning only reads the file it replaces, so a hard link to the old file gives each run
-  // its old bytes without copying them.
-  VekRun runOnOldFile(std::optional<microseconds> killAfter, int signal = SIGKILL) {
-    fs::remove(file);
-    fs::create_hard_link(oldFile, file);
-    return runVek({"-c", "dir"},
-                  {.workingDirectory = dir.path(), .killAfter = killAfter, .killSignal = signal});
-  }
-
-  const Bytes old = directoryOf(HEADER_COUNT, -1);
-  const Bytes cleaned = directoryOf(1, 1);
-  TempDir original;
-  fs::path oldFile;
-  TempDir dir;
-  fs::path file = dir.file("dir");
+struct Moment {
+  std::string call;
+  std::string path; // relative to the folder of the file; empty: the folder itself
+  Stage stage;
 };
 
-TEST_F(InterruptedCleaning, TheFileHoldsItsOldOrItsNewBytesWhereverTheRunIsKilled) {
-  auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(runOnOldFile(std::nullopt).status, 0);
-  microseconds wholeRun = timeSince(start);
-  ASSERT_TRUE(readFile(file) == cleaned);
+const Moment MOMENTS[] = {{"read", "dir", Stage::BEFORE_RENAME},
+                          {"write", ".vek-*", Stage::BEFORE_RENAME},
+                          {"fsync", ".vek-*", Stage::BEFORE_RENAME},
+                          {"close", ".vek-*", Stage::BEFORE_RENAME},
+                          {"rename", "dir", Stage::AT_RENAME},
+                          {"fsync", "", Stage::AFTER_RENAME}};
 
-  // Kills spread from the start to half as long again as a whole run took.
-  constexpr int KILLS = 12;
-  std::string leftover; // one temporary file that a kill left, for the run after the kills
-  for (int kill = 0; kill <= KILLS; ++kill) {
-    microseconds delay = wholeRun * kill * 3 / (2 * KILLS);
-    VekRun run = runOnOldFile(delay);
-    Bytes left = readFile(file);
-    ASSERT_TRUE(left == old || left == cleaned)
-        << "killed after " << delay.count() << " us, status " << run.status;
-    for (const std::string& name : fileNamesIn(dir.path())) {
-      ASSERT_TRUE(name == "dir" || name == leftover || isTemporaryName(name)) << name;
-      if (leftover.empty() && name != "dir") {
-        leftover = name;
-      } else if (name != "dir" && name != leftover) {
-        fs::remove(dir.file(name));
+TEST(InterruptedCleaning, ASignalAtAnyStepLeavesTheOldBytesOrEndsTheRunWithTheNew) {
+  const Bytes old = directoryOf(HEADER_COUNT, -1, HEADER_COUNT);
+  const Bytes cleaned = directoryOf(1, 1, HEADER_COUNT);
+  for (const Moment& moment : MOMENTS) {
+    for (int signal : {SIGKILL, SIGTERM, SIGHUP}) {
+      TempDir dir;
+      dir.write("dir", old);
+      std::string pattern = dir.path().string() + (moment.path.empty() ? "" : "/" + moment.path);
+      VekRun run = runVek({"-c", "dir"}, {.workingDirectory = dir.path(),
+                                          .pause = IoPause{moment.call, pattern},
+                                          .whileRunning = [&](RunningVek& vek) {
+                                            ASSERT_TRUE(vek.waitForPause());
+                                            vek.signal(signal);
+                                            vek.resume();
+                                          }});
+      std::string where = moment.call + " of '" + moment.path + "', signal " +
+                          std::to_string(signal) + ", status " + std::to_string(run.status);
+      EXPECT_EQ(run.err, "") << where;
+      Names names = fileNamesIn(dir.path());
+      bool killed = signal == SIGKILL;
+      if (moment.stage == Stage::AFTER_RENAME || (moment.stage == Stage::AT_RENAME && !killed)) {
+        EXPECT_EQ(run.status, killed ? 128 + signal : 0) << where;
+        EXPECT_TRUE(readFile(dir.file("dir")) == cleaned) << where;
+        EXPECT_EQ(names, Names{"dir"}) << where;
+        continue;
       }
+      EXPECT_EQ(run.status, 128 + signal) << where;
+      EXPECT_TRUE(readFile(dir.file("dir")) == old) << where;
+      if (!killed || moment.call == "read") {
+        EXPECT_EQ(names, Names{"dir"}) << where;
+        continue;
+      }
+      // A killed run cannot remove its temporary file; the next run makes one of its own and
+      // leaves that one alone, since it may as well be another run's that is still writing.
+      ASSERT_EQ(names.size(), 2U) << where;
+      EXPECT_TRUE(isTemporaryName(names[0])) << where << ": " << names[0];
+      VekRun after = runVek({"-c", "dir"}, {.workingDirectory = dir.path()});
+      EXPECT_EQ(after.status, 0) << where;
+      EXPECT_EQ(after.err, "") << where;
+      EXPECT_TRUE(readFile(dir.file("dir")) == cleaned) << where;
+      EXPECT_EQ(fileNamesIn(dir.path()), names) << where;
     }
   }
-  EXPECT_TRUE(readFile(oldFile) == old);
-
-  // The next run makes a temporary file of its own and leaves alone one that a killed run left,
-  // since it may as well be another run's that is still writing.
-  VekRun after = runOnOldFile(std::nullopt);
-  EXPECT_EQ(after.status, 0);
-  EXPECT_EQ(after.err, "");
-  EXPECT_TRUE(readFile(file) == cleaned);
-  std::vector<std::string> names = {"dir"};
-  if (!leftover.empty()) {
-    names.insert(names.begin(), leftover); // a dot sorts first
-  }
-  EXPECT_EQ(fileNamesIn(dir.path()), names);
-}
-
-// SIGTERM and SIGHUP, unlike SIGKILL, let the run remove its temporary file: whenever one lands,
-// the folder holds the file alone, with its old or its new bytes.
-TEST_F(InterruptedCleaning, AnInterruptedRunLeavesNothingBesideTheFile) {
-  auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(runOnOldFile(std::nullopt, SIGTERM).status, 0);
-  microseconds wholeRun = timeSince(start);
-
-  constexpr int MOMENTS = 12;
-  for (int moment = 0; moment <= MOMENTS; ++moment) {
-    microseconds delay = wholeRun * moment * 3 / (2 * MOMENTS);
-    int signal = moment % 2 == 0 ? SIGTERM : SIGHUP;
-    VekRun run = runOnOldFile(delay, signal);
-    Bytes left = readFile(file);
-    EXPECT_TRUE(run.status == 0 || run.status == 128 + signal) << run.status;
-    // A signal that lands after the rename still ends the run by it.
-    EXPECT_TRUE(left == cleaned || (run.status != 0 && left == old))
-        << "signal " << signal << " after " << delay.count() << " us, status " << run.status;
-    EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"dir"}) << delay.count() << " us";
-  }
-  EXPECT_TRUE(readFile(oldFile) == old);
 }
 
 } // namespace
