@@ -1,7 +1,7 @@
 # Run by `cmake --install` and by cpack: installs the manuals and the changelogs compressed with
 # `gzip -9n` (no name, no time stamp, so the same bytes every time). It runs at install time
-# because only then is the prefix known, and the manual names the folder where the sample files
-# are installed. The compressed files are made in a scratch folder, so that a `sudo cmake
+# because only then is the prefix known, and the manuals name the folder where the sample files
+# and json.md are installed. The compressed files are made in a scratch folder, so that a `sudo cmake
 # --install` leaves nothing of root's in the build folder.
 # Set by the install rule that includes it: VEK_SOURCE_DIR, VEK_BINARY_DIR, VEK_MANDIR and
 # VEK_DOCDIR (the last two relative to the prefix, or absolute; VEK_MANDIR empty for a package
@@ -27,7 +27,7 @@ file(MAKE_DIRECTORY "${scratch}")
 
 foreach(page vek.1 pfh.1)
   file(READ ${VEK_SOURCE_DIR}/man/${page} manual)
-  string(REPLACE /usr/share/doc/vek/examples "${docdir}/examples" manual "${manual}")
+  string(REPLACE /usr/share/doc/vek/ "${docdir}/" manual "${manual}")
   file(WRITE "${scratch}/${page}" "${manual}")
 endforeach()
 file(COPY_FILE ${VEK_SOURCE_DIR}/NEWS "${scratch}/changelog")

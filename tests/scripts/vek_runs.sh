@@ -89,11 +89,11 @@ checkInstalledFiles() {
   done
   for page in vek.1 pfh.1; do
     gzip -dc "$prefix/share/man/man1/$page.gz" |
-      cmp -s - <(sed "s|/usr/share/doc/vek/examples|$installedFor/share/doc/vek/examples|g" \
-        "$sourceDir/man/$page") ||
-      fail "share/man/man1/$page.gz does not hold man/$page with the samples in $installedFor"
+      cmp -s - <(sed "s|/usr/share/doc/vek/|$installedFor/share/doc/vek/|g" "$sourceDir/man/$page") ||
+      fail "share/man/man1/$page.gz does not hold man/$page with the documents in $installedFor"
   done
   gzip -dc "$doc/changelog.gz" | cmp -s - "$sourceDir/NEWS" || fail "changelog.gz does not hold NEWS"
+  cmp -s "$doc/json.md" "$sourceDir/docs/json.md" || fail "$doc/json.md is not installed"
   [[ $(head -n 1 "$sourceDir/NEWS") == "vek $version" ]] ||
     fail "NEWS does not begin with the entry for vek $version"
   gzip -dc "$doc/changelog.Debian.gz" | head -n 1 | grep -q "^vek ($version-[0-9]*) " ||
