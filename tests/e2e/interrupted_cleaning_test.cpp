@@ -38,12 +38,10 @@ struct Moment {
   Stage stage;
 };
 
-const Moment MOMENTS[] = {{"read", "dir", Stage::BEFORE_RENAME},
-                          {"write", ".vek-*", Stage::BEFORE_RENAME},
-                          {"fsync", ".vek-*", Stage::BEFORE_RENAME},
-                          {"close", ".vek-*", Stage::BEFORE_RENAME},
-                          {"rename", "dir", Stage::AT_RENAME},
-                          {"fsync", "", Stage::AFTER_RENAME}};
+const Moment MOMENTS[] = {
+    {"read", "dir", Stage::BEFORE_RENAME},     {"write", ".vek-*", Stage::BEFORE_RENAME},
+    {"fsync", ".vek-*", Stage::BEFORE_RENAME}, {"close", ".vek-*", Stage::BEFORE_RENAME},
+    {"rename", "dir", Stage::AT_RENAME},       {"fsync", "", Stage::AFTER_RENAME}};
 
 TEST(InterruptedCleaning, ASignalAtAnyStepLeavesTheOldBytesOrEndsTheRunWithTheNew) {
   const Bytes old = directoryOf(HEADER_COUNT, -1, HEADER_COUNT);
