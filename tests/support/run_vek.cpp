@@ -106,13 +106,53 @@ std::string readTerminal(int master) {
   }
 }
 
-void preload(const RunOptions& options, const fs::path& pauseMarker) {
+// A copy of the built vek, with the library it finds beside itself and the fault library, in a
+// folder that every user may enter: a run as another user could not reach the build when it
+// lies in a private folder (a clone in /root). Made once a test program, removed at its end.
+class VekForOtherUsers {
+public:
+  VekForOtherUsers()
+      : folder_(fs::temp_directory_path() / ("vek-for-others-" + std::to_string(getpid()))) {
+    fs::create_directories(folder_);
+    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    fs::path built(VEK_BINARY);
+    fs::copy(built, folder_ / built.filename());
+    fs::copy(VEK_FAILING_IO_LIBRARY, folder_ / fs::path(VEK_FAILING_IO_LIBRARY).filename());
+    for (const fs::directory_entry& entry : fs::directory_iterator(built.parent_path())) {
+      if (entry.path().filename().string().starts_with("libpfh.so")) {
+        fs::copy(entry.path(), folder_ / entry.path().filename(), fs::copy_options::copy_symlinks);
+      }
+    }
+  }
+  ~VekForOtherUsers() {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  VekForOtherUsers(const VekForOtherUsers&) = delete;
+  VekForOtherUsers& operator=(const VekForOtherUsers&) = delete;
+
+  // The copy of a file of the build: vek or the fault library.
+  std::string copyOf(const char* built) const {
+    return (folder_ / fs::path(built).filename()).string();
+  }
+
+private:
+  fs::path folder_;
+};
+
+const VekForOtherUsers& vekForOtherUsers() {
+  static const VekForOtherUsers copy;
+  return copy;
+}
+
+void preload(const RunOptions& options, const fs::path& pauseMarker, const std::string& library) {
   if (runsEmulated()) {
     // LD_PRELOAD would go to the emulator itself, which cannot load a foreign library; qemu
     // hands QEMU_SET_ENV's variables to the emulated vek alone.
-    setenv("QEMU_SET_ENV", "LD_PRELOAD=" VEK_FAILING_IO_LIBRARY, 1);
+    setenv("QEMU_SET_ENV", ("LD_PRELOAD=" + library).c_str(), 1);
   } else {
-    setenv("LD_PRELOAD", VEK_FAILING_IO_LIBRARY, 1);
+    setenv("LD_PRELOAD", library.c_str(), 1);
   }
   // The sanitizers' runtime must otherwise be the first library loaded.
   setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
@@ -191,7 +231,16 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
 
   std::vector<std::string> command(std::begin(VEK_EMULATOR_COMMAND),
                                    std::end(VEK_EMULATOR_COMMAND) - 1);
-  command.push_back(options.program.empty() ? std::string(VEK_BINARY) : options.program.string());
+  // Chosen before the fork, so that the copy for other users is made, and removed, once.
+  std::string faultLibrary = options.runAs ? vekForOtherUsers().copyOf(VEK_FAILING_IO_LIBRARY)
+                                           : std::string(VEK_FAILING_IO_LIBRARY);
+  if (!options.program.empty()) {
+    command.push_back(options.program.string());
+  } else if (options.runAs) {
+    command.push_back(vekForOtherUsers().copyOf(VEK_BINARY));
+  } else {
+    command.push_back(VEK_BINARY);
+  }
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   argv.reserve(command.size() + 1);
@@ -279,7 +328,7 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (options.ioFailure || options.pause) {
-      preload(options, pauseMarker);
+      preload(options, pauseMarker, faultLibrary);
     }
     // A run ended by SIGQUIT would otherwise leave a core file among the files a test checks.
     rlimit noCore{0, 0};
