@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "pfh/values.h"
 #include "text/time_text.h"
 #include "text/visible_text.h"
 
@@ -80,38 +81,30 @@ void printCompression(std::FILE* out, unsigned char compression) {
 
 void printItemValue(std::FILE* out, const pfh::ItemDef& row, const pfh::Item& item,
                     bool visibleControls) {
+  if (!pfh::hasTypedForm(row.type, item)) {
+    printHexDump(out, item);
+    return;
+  }
   switch (row.type) {
   case pfh::ValueType::Text:
     printText(out, item, visibleControls);
     return;
   case pfh::ValueType::Byte:
   case pfh::ValueType::Word:
-  case pfh::ValueType::Long:
-    // The integer kinds' type code is their width in bytes.
-    if (item.length() == static_cast<std::uint8_t>(row.type)) {
-      auto integer = static_cast<unsigned long>(item.integer());
-      std::fprintf(out, "0x%0*lx %lu\n", 2 * item.length(), integer, integer);
-      return;
-    }
-    break;
+  case pfh::ValueType::Long: {
+    auto integer = static_cast<unsigned long>(item.integer());
+    std::fprintf(out, "0x%0*lx %lu\n", 2 * item.length(), integer, integer);
+    return;
+  }
   case pfh::ValueType::Time:
-    if (item.length() == 4) {
-      printTime(out, item);
-      return;
-    }
-    break;
+    printTime(out, item);
+    return;
   case pfh::ValueType::Seu:
-    if (item.length() == 1) {
-      printSeu(out, firstByte(item));
-      return;
-    }
-    break;
+    printSeu(out, firstByte(item));
+    return;
   case pfh::ValueType::Compression:
-    if (item.length() == 1) {
-      printCompression(out, firstByte(item));
-      return;
-    }
-    break;
+    printCompression(out, firstByte(item));
+    return;
   case pfh::ValueType::Raw:
     break;
   }

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "utc_time.h"
-#include "value_text.h"
+#include "pfh/catalogue.h"
+#include "pfh/utc_time.h"
+#include "pfh/values.h"
 
 namespace {
 
@@ -12,18 +13,20 @@ using Bytes = std::vector<unsigned char>;
 
 struct ValueCase {
   std::string text;
-  ValueRule rule;
+  std::uint16_t number;
   Bytes bytes;         // when read
   std::string refusal; // when refused
 };
 
-TEST(PfhValueText, ReadsEachKindAndRefusesWhatItsItemCannotHold) {
-  const ValueRule byte{ValueKind::Number, 1};
-  const ValueRule word{ValueKind::Number, 2};
-  const ValueRule longWord{ValueKind::Number, 4};
-  const ValueRule time{ValueKind::Time, 4};
-  const ValueRule compression{ValueKind::Compression, 1};
-  const ValueRule raw{ValueKind::Raw, 0};
+// Each kind of value read by an item of that kind, and every value read passes the check a
+// builder makes.
+TEST(Values, ParsesEachKindAndRefusesWhatItsItemCannotHold) {
+  const std::uint16_t byte = pfh::ID_FILE_TYPE;
+  const std::uint16_t word = pfh::ID_BODY_CHECKSUM;
+  const std::uint16_t longWord = pfh::ID_FILE_NUMBER;
+  const std::uint16_t time = pfh::ID_UPLOAD_TIME;
+  const std::uint16_t compression = pfh::ID_COMPRESSION_TYPE;
+  const std::uint16_t raw = 0x30;
   const std::string timeRange = "seconds from 0 to 4294967295 or a UTC time from "
                                 "1970-01-01T00:00:00Z to 2106-02-07T06:28:15Z, not ";
   const std::vector<ValueCase> cases = {
@@ -69,27 +72,31 @@ TEST(PfhValueText, ReadsEachKindAndRefusesWhatItsItemCannotHold) {
        "hexadecimal digits, two for each of at most 255 bytes, "
        "not '" +
            std::string(512, '0') + "'"},
-      {"", {ValueKind::Text, 0}, {}, ""},
-      {"B", {ValueKind::Text, 1}, {'B'}, ""},
-      {"BB", {ValueKind::Text, 1}, {}, "at most 1 byte, not 2"},
-      {std::string(255, 'x'), {ValueKind::Text, 0}, Bytes(255, 'x'), ""},
-      {std::string(256, 'x'), {ValueKind::Text, 0}, {}, "at most 255 bytes, not 256"},
-      {std::string(7, 'x'), {ValueKind::Text, 6}, {}, "at most 6 bytes, not 7"},
+      {"", pfh::ID_TITLE, {}, ""},
+      {"B", pfh::ID_BBS_MESSAGE_TYPE, {'B'}, ""},
+      {"BB", pfh::ID_BBS_MESSAGE_TYPE, {}, "at most 1 byte, not 2"},
+      {std::string(255, 'x'), pfh::ID_TITLE, Bytes(255, 'x'), ""},
+      {std::string(256, 'x'), pfh::ID_TITLE, {}, "at most 255 bytes, not 256"},
+      {std::string(7, 'x'), pfh::ID_AX25_UPLOADER, {}, "at most 6 bytes, not 7"},
+      {"3", pfh::ID_SEU_FLAG, {3}, ""},
   };
   for (const ValueCase& value : cases) {
-    ValueReading reading = readValue(value.text, value.rule);
+    pfh::ParsedValue reading = pfh::parseValue(value.number, value.text);
     EXPECT_EQ(reading.refusal, value.refusal) << value.text;
     EXPECT_EQ(reading.bytes, value.bytes) << value.text;
+    if (reading.ok()) {
+      EXPECT_TRUE(pfh::checkValue(value.number, reading.bytes).ok()) << value.text;
+    }
   }
 }
 
-TEST(PfhValueText, UtcTextReadsBackAsTheSameSeconds) {
+TEST(Values, UtcTextReadsBackAsTheSameSeconds) {
   for (std::uint32_t seconds : {0U, 59U, 951782400U, 1709164800U, 4102444799U, 0xFFFFFFFFU}) {
-    std::string text = isoUtcText(seconds);
-    EXPECT_EQ(secondsOfIsoUtc(text), seconds) << text;
+    std::string text = pfh::isoUtcText(seconds);
+    EXPECT_EQ(pfh::secondsOfIsoUtc(text), seconds) << text;
   }
-  EXPECT_EQ(isoUtcText(0x2801DA10), "1991-04-09T15:13:20Z");
-  EXPECT_EQ(isoUtcText(0xFFFFFFFF), "2106-02-07T06:28:15Z");
+  EXPECT_EQ(pfh::isoUtcText(0x2801DA10), "1991-04-09T15:13:20Z");
+  EXPECT_EQ(pfh::isoUtcText(0xFFFFFFFF), "2106-02-07T06:28:15Z");
 }
 
 } // namespace

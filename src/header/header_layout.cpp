@@ -1,0 +1,61 @@
+#include "header/header_layout.h"
+
+#include "header/value_sum.h"
+#include "pfh/catalogue.h"
+
+namespace pfh {
+
+void HeaderLayout::add(std::uint16_t number, std::span<const unsigned char> value) {
+  bytes_.push_back(static_cast<unsigned char>(number & 0xFF));
+  bytes_.push_back(static_cast<unsigned char>(number >> 8));
+  bytes_.push_back(static_cast<unsigned char>(value.size()));
+  std::size_t at = bytes_.size();
+  bytes_.insert(bytes_.end(), value.begin(), value.end());
+  switch (number) {
+  case ID_FILE_SIZE:
+    filledAt_[FILE_SIZE] = at;
+    break;
+  case ID_BODY_CHECKSUM:
+    filledAt_[BODY_CHECKSUM] = at;
+    break;
+  case ID_BODY_OFFSET:
+    filledAt_[BODY_OFFSET] = at;
+    break;
+  case ID_HEADER_CHECKSUM:
+    filledAt_[HEADER_CHECKSUM] = at;
+    break;
+  default:
+    break;
+  }
+}
+
+void HeaderLayout::put(Filled item, std::uint64_t number, std::size_t width) {
+  std::size_t at = filledAt_[item];
+  // An item of another width than its own is not one the layout can fill in.
+  if (at != NOWHERE && bytes_[at - 1] == width) {
+    putLowByteFirst(std::span(bytes_).subspan(at, width), number);
+  }
+}
+
+BuiltHeader HeaderLayout::finish(std::uint64_t bodyLength,
+                                 std::optional<std::uint16_t> bodySum) && {
+  std::size_t headerLength = length();
+  if (headerLength > MOST_HEADER_LENGTH) {
+    return {{}, Refusal::HeaderTooLong};
+  }
+  if (!fileSizeHolds(headerLength, bodyLength)) {
+    return {{}, Refusal::FileTooLarge};
+  }
+  bytes_.insert(bytes_.end(), TERMINATOR_LENGTH, 0);
+  put(FILE_SIZE, headerLength + bodyLength, 4);
+  if (bodySum) {
+    put(BODY_CHECKSUM, *bodySum, 2);
+  }
+  put(BODY_OFFSET, headerLength, 2);
+  put(HEADER_CHECKSUM, 0, 2);
+  // The checksum is taken over the very bytes written, its own two still zero.
+  put(HEADER_CHECKSUM, valueSum(bytes_.data(), bytes_.size()), 2);
+  return {std::move(bytes_), Refusal::None};
+}
+
+} // namespace pfh
