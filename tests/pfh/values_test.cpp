@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pfh/catalogue.h"
+#include "pfh/names.h"
 #include "pfh/utc_time.h"
 #include "pfh/values.h"
 
@@ -97,6 +98,45 @@ TEST(Values, UtcTextReadsBackAsTheSameSeconds) {
   }
   EXPECT_EQ(pfh::isoUtcText(0x2801DA10), "1991-04-09T15:13:20Z");
   EXPECT_EQ(pfh::isoUtcText(0xFFFFFFFF), "2106-02-07T06:28:15Z");
+}
+
+// Names are looked up in any case, numbers in decimal or hexadecimal; the fallback row has no
+// name to be found by, and item 0 is no item a person can name.
+TEST(Values, ItemsAreFoundByNameInAnyCaseOrByNumber) {
+  ASSERT_NE(pfh::findItemDef(std::string_view("bbs-message-TYPE")), nullptr);
+  EXPECT_EQ(pfh::findItemDef(std::string_view("bbs-message-TYPE"))->number,
+            pfh::ID_BBS_MESSAGE_TYPE);
+  EXPECT_EQ(pfh::findItemDef(std::string_view("Unknown-Header-Type")), nullptr);
+  EXPECT_EQ(pfh::findItemDef(std::string_view("Titl")), nullptr);
+  EXPECT_EQ(pfh::parseItemNumber("title"), pfh::ID_TITLE);
+  EXPECT_EQ(pfh::parseItemNumber("0x30"), 0x30);
+  EXPECT_EQ(pfh::parseItemNumber("65535"), 0xFFFF);
+  EXPECT_EQ(pfh::parseItemNumber("65536"), std::nullopt);
+  EXPECT_EQ(pfh::parseItemNumber("0"), std::nullopt);
+}
+
+// The width rule: the integer kinds' code is their width, and only a value of that width is
+// read as its type.
+TEST(Values, TypedFormsHaveTheirTypesWidth) {
+  const std::pair<pfh::ValueType, std::size_t> widths[] = {
+      {pfh::ValueType::Text, 0}, {pfh::ValueType::Byte, 1},        {pfh::ValueType::Word, 2},
+      {pfh::ValueType::Time, 4}, {pfh::ValueType::Long, 4},        {pfh::ValueType::Raw, 0},
+      {pfh::ValueType::Seu, 1},  {pfh::ValueType::Compression, 1},
+  };
+  const unsigned char bytes[5] = {1, 2, 3, 4, 5};
+  for (auto [type, width] : widths) {
+    EXPECT_EQ(pfh::valueWidth(type), width) << pfh::valueTypeName(type);
+    for (std::size_t length = 0; length <= 5; ++length) {
+      pfh::Item item{1, {bytes, length}};
+      EXPECT_EQ(pfh::hasTypedForm(type, item), width == 0 || length == width)
+          << pfh::valueTypeName(type) << " of " << length;
+    }
+  }
+  EXPECT_EQ(pfh::lowByteFirst(0x12345678, 3), (Bytes{0x78, 0x56, 0x34}));
+  EXPECT_STREQ(pfh::compressionName(255), "described");
+  EXPECT_EQ(pfh::compressionName(3), nullptr);
+  EXPECT_STREQ(pfh::seuFlagName(2), "uncorrectable");
+  EXPECT_EQ(pfh::seuFlagName(3), nullptr);
 }
 
 } // namespace
