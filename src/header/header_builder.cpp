@@ -11,19 +11,8 @@ namespace pfh {
 
 namespace {
 
-// The four items that build() fills in, with their widths.
-struct FilledItem {
-  std::uint16_t number;
-  std::size_t width;
-};
-constexpr FilledItem FILLED_ITEMS[] = {
-    {ID_FILE_SIZE, 4}, {ID_BODY_CHECKSUM, 2}, {ID_HEADER_CHECKSUM, 2}, {ID_BODY_OFFSET, 2}};
-
-const FilledItem* filledItem(std::uint16_t number) {
-  const FilledItem* found =
-      std::find_if(std::begin(FILLED_ITEMS), std::end(FILLED_ITEMS),
-                   [number](const FilledItem& item) { return item.number == number; });
-  return found != std::end(FILLED_ITEMS) ? found : nullptr;
+bool isFilledIn(std::uint16_t number) {
+  return std::find(FILLED_NUMBERS.begin(), FILLED_NUMBERS.end(), number) != FILLED_NUMBERS.end();
 }
 
 struct GivenValue {
@@ -62,8 +51,8 @@ HeaderLayout HeaderBuilder::Values::layOut() const {
   HeaderLayout layout;
   for (const ItemDef& row : knownItems()) {
     std::vector<unsigned char> bytes;
-    if (const FilledItem* filled = filledItem(row.number); filled != nullptr) {
-      bytes.assign(filled->width, 0);
+    if (isFilledIn(row.number)) {
+      bytes.assign(valueWidth(row.type), 0);
     } else if (const GivenValue* value = find(row.number); value != nullptr) {
       if (value->omitted) {
         continue;

@@ -36,9 +36,9 @@ struct HeaderEditor::Items {
   // The header with the computed items as zero bytes of their widths.
   HeaderLayout layOut() const {
     std::vector<Entry> laidOut = entries;
-    put(laidOut, ID_FILE_SIZE, std::vector<unsigned char>(4));
-    put(laidOut, ID_BODY_OFFSET, std::vector<unsigned char>(2));
-    put(laidOut, ID_HEADER_CHECKSUM, std::vector<unsigned char>(2));
+    for (std::uint16_t number : {ID_FILE_SIZE, ID_BODY_OFFSET, ID_HEADER_CHECKSUM}) {
+      put(laidOut, number, std::vector<unsigned char>(valueWidth(findItemDef(number).type)));
+    }
     HeaderLayout layout;
     for (const Entry& entry : laidOut) {
       layout.add(entry.number, entry.value);

@@ -1,7 +1,6 @@
 #include "header/header_layout.h"
 
 #include "header/value_sum.h"
-#include "pfh/catalogue.h"
 
 namespace pfh {
 
@@ -11,21 +10,10 @@ void HeaderLayout::add(std::uint16_t number, std::span<const unsigned char> valu
   bytes_.push_back(static_cast<unsigned char>(value.size()));
   std::size_t at = bytes_.size();
   bytes_.insert(bytes_.end(), value.begin(), value.end());
-  switch (number) {
-  case ID_FILE_SIZE:
-    filledAt_[FILE_SIZE] = at;
-    break;
-  case ID_BODY_CHECKSUM:
-    filledAt_[BODY_CHECKSUM] = at;
-    break;
-  case ID_BODY_OFFSET:
-    filledAt_[BODY_OFFSET] = at;
-    break;
-  case ID_HEADER_CHECKSUM:
-    filledAt_[HEADER_CHECKSUM] = at;
-    break;
-  default:
-    break;
+  for (std::size_t item = 0; item < FILLED_COUNT; ++item) {
+    if (number == FILLED_NUMBERS[item]) {
+      filledAt_[item] = at;
+    }
   }
 }
 

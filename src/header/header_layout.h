@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pfh/built_header.h"
+#include "pfh/catalogue.h"
 
 namespace pfh {
 
@@ -28,6 +29,10 @@ inline bool fileSizeHolds(std::uint64_t headerLength, std::uint64_t bodyLength) 
   return bodyLength <= MOST_FILE_SIZE && headerLength + bodyLength <= MOST_FILE_SIZE;
 }
 
+// The items a header's writer fills in, in the order filledAt_ keeps them.
+inline constexpr std::array<std::uint16_t, 4> FILLED_NUMBERS = {ID_FILE_SIZE, ID_BODY_CHECKSUM,
+                                                                ID_BODY_OFFSET, ID_HEADER_CHECKSUM};
+
 // A header laid out item by item, whose File-size, Body-checksum, Body-offset and
 // Header-checksum are filled in once the body is known. Those items are laid out with zero
 // bytes of their widths; the header checksum is taken with its own still zero.
@@ -46,8 +51,7 @@ private:
   static constexpr std::size_t TERMINATOR_LENGTH = 3;
   static constexpr std::size_t NOWHERE = SIZE_MAX;
 
-  // Where the value of each filled-in item lies: File-size, Body-checksum, Body-offset,
-  // Header-checksum.
+  // Where the value of each of FILLED_NUMBERS lies.
   enum Filled { FILE_SIZE, BODY_CHECKSUM, BODY_OFFSET, HEADER_CHECKSUM, FILLED_COUNT };
 
   void put(Filled item, std::uint64_t number, std::size_t width);
