@@ -15,4 +15,5 @@
 #include "pfh/names.h"
 #include "pfh/reader.h"
 #include "pfh/utc_time.h"
+#include "pfh/value_format.h"
 #include "pfh/values.h"

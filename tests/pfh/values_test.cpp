@@ -6,11 +6,11 @@
 #include "pfh/catalogue.h"
 #include "pfh/names.h"
 #include "pfh/utc_time.h"
+#include "pfh/value_format.h"
 #include "pfh/values.h"
+#include "support/header_builder.h"
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
 
 struct ValueCase {
   std::string text;
@@ -137,6 +137,29 @@ TEST(Values, TypedFormsHaveTheirTypesWidth) {
   EXPECT_EQ(pfh::compressionName(3), nullptr);
   EXPECT_STREQ(pfh::seuFlagName(2), "uncorrectable");
   EXPECT_EQ(pfh::seuFlagName(3), nullptr);
+}
+
+// Values as a person reads them: a form for each type, bytes for a value of the wrong width.
+TEST(Values, FormatsEachTypeAsTheReportShowsIt) {
+  struct Case {
+    std::uint16_t number;
+    Bytes value;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {pfh::ID_FILE_NUMBER, {0x34, 0x12, 0, 0}, "0x00001234 4660"},
+      {pfh::ID_TITLE, bytesOf(" spaced"), "\" spaced\""},
+      {pfh::ID_SEU_FLAG, {1}, "correctable Single Event Upsets occurred"},
+      {pfh::ID_COMPRESSION_TYPE, {2}, "compressed using PKZIP"},
+      {pfh::ID_COMPRESSION_TYPE, {9}, "0x09"},
+      {pfh::ID_UPLOAD_TIME, {0, 0, 0, 0}, "not initialized"},
+      {pfh::ID_UPLOAD_TIME, {1, 2}, "id=0x12 len=2 val=0x0102"},
+  };
+  for (const Case& one : cases) {
+    pfh::Item item{one.number, one.value};
+    EXPECT_EQ(pfh::formatValue(pfh::findItemDef(one.number), item), one.shown) << one.shown;
+  }
+  EXPECT_EQ(pfh::timeText(0x2801DA10, pfh::TimeZone::Utc), "Tue Apr 09 15:13:20 1991");
 }
 
 } // namespace
