@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <initializer_list>
 
 #include "header/header_layout.h"
 #include "pfh/utc_time.h"
@@ -39,6 +40,16 @@ std::optional<unsigned> digitValue(char character, unsigned base) {
   return value;
 }
 
+// The parts one after another, appended rather than added: the library would otherwise export
+// the string additions it instantiates.
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) {
+    text.append(part);
+  }
+  return text;
+}
+
 std::string quoted(std::string_view text) {
   std::string result(1, '\'');
   result.append(text);
@@ -50,7 +61,7 @@ ParsedValue parseNumberValue(std::string_view text, std::size_t width) {
   std::uint64_t most = (std::uint64_t{1} << (8 * width)) - 1;
   std::optional<std::uint64_t> number = parseNumber(text, most);
   if (!number) {
-    return {{}, "a number from 0 to " + decimal(most) + ", not " + quoted(text)};
+    return {{}, joined({"a number from 0 to ", decimal(most), ", not ", quoted(text)})};
   }
   return {lowByteFirst(*number, width), ""};
 }
@@ -62,9 +73,9 @@ ParsedValue parseTimeValue(std::string_view text) {
   }
   if (!seconds) {
     return {{},
-            "seconds from 0 to 4294967295 or a UTC time from 1970-01-01T00:00:00Z to "
-            "2106-02-07T06:28:15Z, not " +
-                quoted(text)};
+            joined({"seconds from 0 to 4294967295 or a UTC time from 1970-01-01T00:00:00Z to "
+                    "2106-02-07T06:28:15Z, not ",
+                    quoted(text)})};
   }
   return {lowByteFirst(*seconds, 4), ""};
 }
@@ -77,7 +88,7 @@ ParsedValue parseCompressionValue(std::string_view text) {
   }
   std::optional<std::uint64_t> number = parseNumber(text, 255);
   if (!number) {
-    return {{}, "none, pkarc, pkzip or a number from 0 to 255, not " + quoted(text)};
+    return {{}, joined({"none, pkarc, pkzip or a number from 0 to 255, not ", quoted(text)})};
   }
   return {{static_cast<unsigned char>(*number)}, ""};
 }
@@ -92,7 +103,8 @@ ParsedValue parseRawValue(std::string_view text) {
     bytes.push_back(static_cast<unsigned char>((high.value_or(0) << 4) | low.value_or(0)));
   }
   if (!read) {
-    return {{}, "hexadecimal digits, two for each of at most 255 bytes, not " + quoted(text)};
+    return {{},
+            joined({"hexadecimal digits, two for each of at most 255 bytes, not ", quoted(text)})};
   }
   return {bytes, ""};
 }
@@ -105,8 +117,8 @@ std::size_t longestText(const ItemDef& row) {
 ParsedValue parseTextValue(std::string_view text, std::size_t limit) {
   if (text.size() > limit) {
     return {{},
-            "at most " + decimal(limit) + (limit == 1 ? " byte" : " bytes") + ", not " +
-                decimal(text.size())};
+            joined({"at most ", decimal(limit), limit == 1 ? " byte" : " bytes", ", not ",
+                    decimal(text.size())})};
   }
   return {{text.begin(), text.end()}, ""};
 }
