@@ -5,10 +5,11 @@
 namespace pfh {
 
 void HeaderLayout::add(std::uint16_t number, std::span<const unsigned char> value) {
-  bytes_.push_back(static_cast<unsigned char>(number & 0xFF));
-  bytes_.push_back(static_cast<unsigned char>(number >> 8));
-  bytes_.push_back(static_cast<unsigned char>(value.size()));
   std::size_t at = bytes_.size();
+  bytes_.resize(at + 3);
+  putLowByteFirst(std::span(bytes_).subspan(at, 2), number);
+  bytes_[at + 2] = static_cast<unsigned char>(value.size());
+  at += 3;
   bytes_.insert(bytes_.end(), value.begin(), value.end());
   for (std::size_t item = 0; item < FILLED_COUNT; ++item) {
     if (number == FILLED_NUMBERS[item]) {
