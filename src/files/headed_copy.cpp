@@ -55,10 +55,11 @@ int refuseUnwritableHeader(const HeaderForBody& header, std::optional<std::uint6
 
 int copyUnderHeader(const HeaderForBody& header, pfh::Reader& body, ByteSink& output,
                     const CopyNames& names, std::FILE* err) {
-  if (int status = refuseUnwritableHeader(header, std::nullopt, names, err); status != STATUS_OK) {
-    return status;
+  pfh::BuiltHeader placeholder = header.build(0, 0);
+  if (!placeholder.ok()) {
+    return reportRefusal(err, names, placeholder.refusal);
   }
-  if (!output.write(header.build(0, 0).bytes)) {
+  if (!output.write(placeholder.bytes)) {
     return writeFailed(err, names);
   }
   pfh::BodyChecksum sum;
