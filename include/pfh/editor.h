@@ -15,7 +15,8 @@ namespace pfh {
 /// change as it was: the items' order, repeated items, unknown numbers and every value byte.
 /// File-size, Body-offset and Header-checksum are computed by build() for the body that follows
 /// (and added where the header lacks them); every other item, Body-checksum among them, stays
-/// as read or as set. An editor of a header built with no change gives back its very bytes.
+/// as read or as set. Changing nothing, it gives back a sound header's very bytes for the same
+/// body.
 class PFH_API HeaderEditor {
 public:
   /// The items of header, copied: the editor does not point into its bytes.
