@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "pfh/builder.h"
 #include "pfh/catalogue.h"
 #include "pfh/editor.h"
@@ -70,10 +72,59 @@ TEST(HeaderEditor, SetsInPlaceAndRefusesWhatTheItemCannotHold) {
   for (const auto& [number, value] : itemsOf(editor.build(0).bytes)) {
     numbers.push_back(number);
   }
-  EXPECT_EQ(numbers, (std::vector<std::uint16_t>{pfh::ID_FILE_SIZE, pfh::ID_BODY_OFFSET,
-                                                 pfh::ID_UPLOAD_TIME, pfh::ID_TITLE, 0x30,
-                                                 pfh::ID_HEADER_CHECKSUM}));
+  EXPECT_EQ(numbers,
+            (std::vector<std::uint16_t>{pfh::ID_FILE_SIZE, pfh::ID_BODY_OFFSET, pfh::ID_UPLOAD_TIME,
+                                        pfh::ID_TITLE, 0x30, pfh::ID_HEADER_CHECKSUM}));
   EXPECT_EQ(pfh::title(viewOf(editor.build(0).bytes)), "new");
+}
+
+// Random headers, items in any order and repeated: the edited header passes, keeps every item
+// but the three it computes as it was and in its order, and an editor of it gives it back.
+TEST(HeaderEditor, KeepsRandomHeadersAndComesBackTheSame) {
+  std::mt19937 random(31);
+  const std::uint16_t numbers[] = {pfh::ID_FILE_NUMBER,
+                                   pfh::ID_FILE_SIZE,
+                                   pfh::ID_BODY_CHECKSUM,
+                                   pfh::ID_BODY_OFFSET,
+                                   pfh::ID_TITLE,
+                                   pfh::ID_HEADER_CHECKSUM,
+                                   0x30,
+                                   0,
+                                   0xFFFF};
+  auto isComputed = [](std::uint16_t number) {
+    return number == pfh::ID_FILE_SIZE || number == pfh::ID_BODY_OFFSET ||
+           number == pfh::ID_HEADER_CHECKSUM;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::vector<Bytes> items;
+    std::vector<std::pair<std::uint16_t, Bytes>> kept;
+    for (int count = static_cast<int>(random() % 12); count > 0; --count) {
+      std::uint16_t number = numbers[random() % std::size(numbers)];
+      Bytes value(random() % 6 + (number == 0 ? 1 : 0));
+      for (unsigned char& byte : value) {
+        byte = static_cast<unsigned char>(random());
+      }
+      items.push_back(item(number, value));
+      if (!isComputed(number)) {
+        kept.emplace_back(number, value);
+      }
+    }
+    Bytes original = header(items);
+    std::uint64_t bodyLength = random() % 100000;
+    pfh::BuiltHeader edited = pfh::HeaderEditor(viewOf(original)).build(bodyLength);
+    ASSERT_TRUE(edited.ok()) << "round " << round;
+    std::vector<std::pair<std::uint16_t, Bytes>> others;
+    for (const auto& [number, value] : itemsOf(edited.bytes)) {
+      if (!isComputed(number)) {
+        others.emplace_back(number, value);
+      }
+    }
+    EXPECT_EQ(others, kept) << "round " << round;
+    pfh::HeaderView view = viewOf(edited.bytes);
+    EXPECT_EQ(pfh::fileSize(view), edited.bytes.size() + bodyLength) << "round " << round;
+    EXPECT_EQ(pfh::bodyOffset(view), edited.bytes.size()) << "round " << round;
+    EXPECT_EQ(pfh::HeaderEditor(view).build(bodyLength).bytes, edited.bytes) << "round " << round;
+  }
 }
 
 } // namespace
