@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pfh/built_header.h"
 #include "pfh/export.h"
 #include "pfh/header.h"
 
@@ -14,8 +15,9 @@ namespace pfh {
 
 // Makes a new header from item values, without asking anyone for them. The header holds one
 // item for each known item of the catalogue (knownItems()), in the catalogue's order:
-// - an item given a value carries it, cut to 255 bytes; given an empty value it is left out,
-//   unless the catalogue marks it mandatory;
+// - an item given a value carries it; given an empty value (a text's) it is left out, unless the
+//   catalogue marks it mandatory. A value the item cannot hold as given is refused, never cut or
+//   wrapped (checkValue() in pfh/values.h says what each item holds);
 // - an item given no value carries the catalogue's length of zero bytes (of blanks where the
 //   catalogue says so), and is left out when that length is 0 and it is not mandatory;
 // - File-size, Body-offset, Body-checksum and Header-checksum are always written and filled in
@@ -32,19 +34,20 @@ public:
   HeaderBuilder(HeaderBuilder&&) noexcept;
   HeaderBuilder& operator=(HeaderBuilder&&) noexcept;
 
-  // Gives item number this value, replacing one given before.
-  void set(std::uint16_t number, std::span<const unsigned char> value);
-  void setText(std::uint16_t number, std::string_view text);
-  // The integer in width bytes (1 to 4), low byte first.
-  void setInteger(std::uint16_t number, std::uint32_t value, std::size_t width);
+  // Gives item number this value, replacing one given before; a refused value changes nothing.
+  ValueCheck set(std::uint16_t number, std::span<const unsigned char> value);
+  ValueCheck setText(std::uint16_t number, std::string_view text);
+  // The integer in width bytes (1 to 4), low byte first; refused when width cannot hold it.
+  ValueCheck setInteger(std::uint16_t number, std::uint32_t value, std::size_t width);
   // Forgets the value given to item number: it is then written as if none had been given.
   void unset(std::uint16_t number);
   // Leaves item number out of the header, mandatory or not; the four items build() fills in
   // are always written.
   void omit(std::uint16_t number);
-  // A builder given the value of every item of header (the last of each number), for a header
-  // to be changed and written again: items then come in the catalogue's order, and known items
-  // the header lacks are written as if no value had been given.
+  // A builder given the value of every item of header (the last of each number), as it stands,
+  // for a header to be changed and written again: items then come in the catalogue's order, and
+  // known items the header lacks stay out, so that a header built here comes back byte for byte.
+  // HeaderEditor (pfh/editor.h) keeps a header's own order and its repeated items instead.
   static HeaderBuilder fromHeader(const HeaderView& header);
 
   // The length of the header that build() makes, which does not depend on the body.
@@ -54,11 +57,12 @@ public:
   bool fits(std::uint64_t bodyLength) const;
 
   // The header for a body of bodyLength bytes whose checksum (BodyChecksum) is bodySum, for a
-  // body that is streamed rather than held: File-size is the header's length plus bodyLength
-  // (its low 32 bits, unless fits()), Body-offset the header's length (its low 16 bits).
-  std::vector<unsigned char> build(std::uint64_t bodyLength, std::uint16_t bodySum) const;
+  // body that is streamed rather than held: File-size is the header's length plus bodyLength,
+  // Body-offset the header's length. Refused (HeaderTooLong) when the header is longer than
+  // 65535 bytes, and (FileTooLarge) when the file would not fit().
+  BuiltHeader build(std::uint64_t bodyLength, std::uint16_t bodySum) const;
   // The header for this body.
-  std::vector<unsigned char> build(std::span<const unsigned char> body) const;
+  BuiltHeader build(std::span<const unsigned char> body) const;
 
 private:
   struct Values;

@@ -39,6 +39,29 @@ struct KeptHeader {
   std::uint64_t length = 0;
 };
 
+// Why cleaning leaves bytes of a directory file out. New reasons may come in a later 1.x: a
+// switch over one needs a default.
+enum class DropReason : std::uint8_t {
+  Unnumbered = 0,    // a header numbered 0 or without a File-number item
+  Superseded = 1,    // a later header has the same file number
+  TrailingBytes = 2, // bytes after the last header that start no header, a lone 0xAA
+};
+
+// Bytes that cleaning leaves out: a header, or the trailing bytes.
+struct DroppedHeader {
+  DropReason reason = DropReason::Unnumbered;
+  std::uint32_t fileNumber = 0; // 0 for Unnumbered and TrailingBytes
+  std::uint64_t offset = 0;     // of its first byte
+  std::uint64_t length = 0;
+};
+
+// What cleaning does to a file: the kept headers in the cleaned order, the dropped ones in the
+// file's order.
+struct CleaningPlan {
+  std::vector<KeptHeader> kept;
+  std::vector<DroppedHeader> dropped;
+};
+
 // The rules applied to the bytes of a directory file: the verdict at once, the cleaned file's
 // bytes on demand. The bytes are not copied and must outlive it. Holds entries for at most a
 // quarter of the file's size: a file of more headers than that is gathered a range of numbers
@@ -63,8 +86,9 @@ public:
   // that lie one after another in the file in one call. Stops when write returns false, and
   // returns false then. The spans point into the directory's bytes.
   bool writeCleaned(const std::function<bool(std::span<const unsigned char>)>& write);
-  // Without a fault: the kept headers in the cleaned order, all at once.
-  std::vector<KeptHeader> keptHeaders();
+  // Without a fault: what cleaning keeps and what it leaves out, from one walk of the file,
+  // all at once (for a program that reports what a cleaning would do); empty with a fault.
+  CleaningPlan plan() const;
 
 private:
   struct State;

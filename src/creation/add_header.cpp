@@ -18,7 +18,8 @@ namespace {
 // that cannot become the body is refused first, once the output is known to be usable.
 int create(InputFile& input, ByteSink& output, const char* inputName, const char* outputName,
            Console console) {
-  if (int status = refuseUnsuitableInput(input, inputName, console); status != STATUS_OK) {
+  if (int status = refuseUnsuitableInput(input, inputName, outputName, console);
+      status != STATUS_OK) {
     return status;
   }
   // Header times are unsigned 32-bit seconds, which reach 2106.

@@ -1,5 +1,7 @@
 #include "creation/header_writer.h"
 
+#include <cstring>
+
 #include "creation/item_value.h"
 #include "pfh/catalogue.h"
 
@@ -39,9 +41,13 @@ pfh::HeaderBuilder makeHeader(AnswerSource& answers, const char* inputName,
     } else if (row.number == pfh::ID_COMPRESSION_TYPE) {
       compressionByte = value.bytes[0];
     }
-    header.set(row.number, value.view());
+    // The answers are read by this mode's own rules into values that fit their rows.
+    static_cast<void>(header.set(row.number, value.view()));
   }
-  header.setInteger(pfh::ID_CREATE_TIME, createTime, 4);
-  header.setText(pfh::ID_USER_FILENAME, inputName);
+  static_cast<void>(header.setInteger(pfh::ID_CREATE_TIME, createTime, 4));
+  ItemValue name =
+      textValue({reinterpret_cast<const unsigned char*>(inputName), std::strlen(inputName)},
+                MAX_VALUE_LENGTH);
+  static_cast<void>(header.set(pfh::ID_USER_FILENAME, name.view()));
   return header;
 }

@@ -8,6 +8,7 @@
 #include "creation/answer.h"
 #include "creation/header_writer.h"
 #include "files/exit_status.h"
+#include "files/headed_copy.h"
 
 namespace {
 
@@ -29,20 +30,14 @@ pfh::HeaderBuilder shortestHeader(const char* inputName) {
 
 } // namespace
 
-int refuseUnsuitableInput(const InputFile& input, const char* inputName, Console console) {
+int refuseUnsuitableInput(const InputFile& input, const char* inputName, const char* outputName,
+                          Console console) {
   if (readsStandardInput(input)) {
     std::fprintf(console.err, "%s: the input is standard input, which gives the answers\n",
                  inputName);
     return STATUS_CANNOT_OPEN_INPUT;
   }
-  std::optional<std::uint64_t> size = input.knownSize();
-  if (size && !shortestHeader(inputName).fits(*size)) {
-    return reportTooLarge(console.err, inputName);
-  }
-  return STATUS_OK;
-}
-
-int reportTooLarge(std::FILE* err, const char* inputName) {
-  std::fprintf(err, "%s: too large for a Pacsat File Header\n", inputName);
-  return STATUS_TOO_LARGE;
+  pfh::HeaderBuilder shortest = shortestHeader(inputName);
+  return refuseUnwritableHeader(headerForBody(shortest), input.knownSize(),
+                                {inputName, outputName, true}, console.err);
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <cstdio>
-
 #include "files/console.h"
 #include "files/input_file.h"
 
@@ -10,7 +7,5 @@
 // input reads, which also gives the answers (STATUS_CANNOT_OPEN_INPUT), or a regular file too large
 // for a header of even the shortest answers (STATUS_TOO_LARGE). Returns STATUS_OK, or the status
 // after its message on err.
-int refuseUnsuitableInput(const InputFile& input, const char* inputName, Console console);
-
-// "inputName: too large for a Pacsat File Header"; gives STATUS_TOO_LARGE.
-int reportTooLarge(std::FILE* err, const char* inputName);
+int refuseUnsuitableInput(const InputFile& input, const char* inputName, const char* outputName,
+                          Console console);

@@ -1,14 +1,13 @@
 #include "creation/item_value.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "pfh/values.h"
 
 ItemValue integerValue(std::uint32_t number, std::size_t width) {
-  ItemValue value;
-  value.length = std::min<std::size_t>(width, 4);
-  for (std::size_t i = 0; i < value.length; ++i) {
-    value.bytes[i] = static_cast<unsigned char>(number >> (8 * i));
-  }
-  return value;
+  std::vector<unsigned char> bytes = pfh::lowByteFirst(number, std::min<std::size_t>(width, 4));
+  return textValue(bytes, bytes.size());
 }
 
 ItemValue textValue(std::span<const unsigned char> text, std::size_t limit) {
@@ -35,8 +34,7 @@ ItemValue answeredValue(const pfh::ItemDef& row, const Answer& answer) {
   case pfh::ValueType::Byte:
   case pfh::ValueType::Word:
   case pfh::ValueType::Long:
-    // The integer type codes are their widths in bytes.
-    return integerValue(answer.number(), static_cast<std::size_t>(row.type));
+    return integerValue(answer.number(), pfh::valueWidth(row.type));
   case pfh::ValueType::Compression:
     return integerValue(compressionCode(answer), 1);
   default:

@@ -246,20 +246,45 @@ bool DirectoryCleaning::writeCleaned(
   return true;
 }
 
-std::vector<KeptHeader> DirectoryCleaning::keptHeaders() {
-  std::vector<KeptHeader> kept;
-  const unsigned char* first = state_->file.data();
-  writeCleaned([&kept, first](std::span<const unsigned char> run) {
-    // A run may hold several headers lying one after another: each is taken apart again.
-    for (std::size_t at = 0; at < run.size();) {
-      SoundHeader header = soundHeaderAt(run.subspan(at));
-      kept.push_back(
-          {header.fileNumber, static_cast<std::uint64_t>(run.data() + at - first), header.length});
-      at += header.length;
+CleaningPlan DirectoryCleaning::plan() const {
+  CleaningPlan plan;
+  if (state_->verdict.fault != DirectoryFault::None) {
+    return plan;
+  }
+  std::span<const unsigned char> file = state_->file;
+  std::vector<DirEntry> numbered; // in the file's order
+  std::size_t start = 0;
+  for (SoundHeader header = soundHeaderAt(file); header.length != 0;
+       header = soundHeaderAt(file.subspan(start))) {
+    if (header.fileNumber == 0) {
+      plan.dropped.push_back({DropReason::Unnumbered, 0, start, header.length});
+    } else {
+      numbered.push_back(entryOf<DirEntry>(header.fileNumber, start, header.length));
     }
-    return true;
-  });
-  return kept;
+    start += header.length;
+  }
+  if (start < file.size()) {
+    plan.dropped.push_back({DropReason::TrailingBytes, 0, start, file.size() - start});
+  }
+  std::vector<DirEntry> kept = numbered;
+  orderByNumberKeepingLast(kept);
+  std::vector<std::uint64_t> keptOffsets;
+  for (const DirEntry& entry : kept) {
+    plan.kept.push_back({entry.fileNumber, entry.offset, entry.length});
+    keptOffsets.push_back(entry.offset);
+  }
+  std::sort(keptOffsets.begin(), keptOffsets.end());
+  for (const DirEntry& entry : numbered) {
+    if (!std::binary_search(keptOffsets.begin(), keptOffsets.end(), entry.offset)) {
+      plan.dropped.push_back(
+          {DropReason::Superseded, entry.fileNumber, entry.offset, entry.length});
+    }
+  }
+  std::sort(plan.dropped.begin(), plan.dropped.end(),
+            [](const DroppedHeader& one, const DroppedHeader& other) {
+              return one.offset < other.offset;
+            });
+  return plan;
 }
 
 } // namespace pfh

@@ -2,29 +2,17 @@
 #include <vector>
 
 #include "header/body_checksum.h"
+#include "header/header_layout.h"
 #include "pfh/builder.h"
 #include "pfh/catalogue.h"
+#include "pfh/values.h"
 
 namespace pfh {
 
 namespace {
 
-constexpr std::size_t MOST_VALUE_BYTES = 255; // the most an item's length byte can say
-constexpr std::uint64_t MOST_FILE_SIZE = 0xFFFFFFFF;
-
-// The four items that build() fills in, with their widths.
-struct FilledItem {
-  std::uint16_t number;
-  std::size_t width;
-};
-constexpr FilledItem FILLED_ITEMS[] = {
-    {ID_FILE_SIZE, 4}, {ID_BODY_CHECKSUM, 2}, {ID_HEADER_CHECKSUM, 2}, {ID_BODY_OFFSET, 2}};
-
-const FilledItem* filledItem(std::uint16_t number) {
-  const FilledItem* found =
-      std::find_if(std::begin(FILLED_ITEMS), std::end(FILLED_ITEMS),
-                   [number](const FilledItem& item) { return item.number == number; });
-  return found != std::end(FILLED_ITEMS) ? found : nullptr;
+bool isFilledIn(std::uint16_t number) {
+  return std::find(FILLED_NUMBERS.begin(), FILLED_NUMBERS.end(), number) != FILLED_NUMBERS.end();
 }
 
 struct GivenValue {
@@ -33,43 +21,38 @@ struct GivenValue {
   bool omitted = false; // written not at all
 };
 
-void putInteger(std::vector<unsigned char>& header, std::size_t at, std::uint32_t number,
-                std::size_t width) {
-  for (std::size_t i = 0; i < width; ++i) {
-    header[at + i] = static_cast<unsigned char>(number >> (8 * i));
-  }
-}
-
 } // namespace
 
 struct HeaderBuilder::Values {
-  std::vector<GivenValue> given;  // in the order first given
-  mutable std::size_t length = 0; // of the header laid out last; 0 until it is, or after a change
+  std::vector<GivenValue> given; // in the order first given
 
-  const GivenValue* find(std::uint16_t number) const {
+  GivenValue* find(std::uint16_t number) {
     auto found = std::find_if(given.begin(), given.end(),
                               [number](const GivenValue& value) { return value.number == number; });
     return found != given.end() ? &*found : nullptr;
   }
+  const GivenValue* find(std::uint16_t number) const {
+    return const_cast<Values*>(this)->find(number);
+  }
+  void put(std::uint16_t number, std::span<const unsigned char> value) {
+    if (GivenValue* found = find(number); found != nullptr) {
+      found->bytes.assign(value.begin(), value.end());
+      found->omitted = false;
+    } else {
+      given.push_back({number, {value.begin(), value.end()}});
+    }
+  }
 
-  // The header with the four filled-in items' values as zero bytes, and where each value lies.
-  std::vector<unsigned char> layOut(std::size_t (&positions)[std::size(FILLED_ITEMS)]) const;
+  // The header with the four filled-in items' values as zero bytes.
+  HeaderLayout layOut() const;
 };
 
-std::vector<unsigned char>
-HeaderBuilder::Values::layOut(std::size_t (&positions)[std::size(FILLED_ITEMS)]) const {
-  std::vector<unsigned char> header = {0xAA, 0x55};
-  auto put = [&header](std::uint16_t number, std::span<const unsigned char> value) {
-    header.push_back(static_cast<unsigned char>(number & 0xFF));
-    header.push_back(static_cast<unsigned char>(number >> 8));
-    header.push_back(static_cast<unsigned char>(value.size()));
-    header.insert(header.end(), value.begin(), value.end());
-  };
+HeaderLayout HeaderBuilder::Values::layOut() const {
+  HeaderLayout layout;
   for (const ItemDef& row : knownItems()) {
     std::vector<unsigned char> bytes;
-    if (const FilledItem* filled = filledItem(row.number); filled != nullptr) {
-      positions[filled - FILLED_ITEMS] = header.size() + 3;
-      bytes.assign(filled->width, 0);
+    if (isFilledIn(row.number)) {
+      bytes.assign(valueWidth(row.type), 0);
     } else if (const GivenValue* value = find(row.number); value != nullptr) {
       if (value->omitted) {
         continue;
@@ -79,18 +62,17 @@ HeaderBuilder::Values::layOut(std::size_t (&positions)[std::size(FILLED_ITEMS)])
       bytes.assign(row.length, row.blankFill ? ' ' : 0);
     }
     if (!bytes.empty() || row.mandatory) {
-      put(row.number, bytes);
+      layout.add(row.number, bytes);
     }
   }
   for (const GivenValue& value : given) {
     bool known = value.number != 0 && findItemDef(value.number).number == value.number;
     // An empty item numbered 0 would be taken for the terminator.
     if (!known && !value.omitted && (value.number != 0 || !value.bytes.empty())) {
-      put(value.number, value.bytes);
+      layout.add(value.number, value.bytes);
     }
   }
-  header.insert(header.end(), {0, 0, 0});
-  return header;
+  return layout;
 }
 
 HeaderBuilder::HeaderBuilder() : values_(std::make_unique<Values>()) {}
@@ -106,80 +88,65 @@ HeaderBuilder& HeaderBuilder::operator=(const HeaderBuilder& other) {
 HeaderBuilder::HeaderBuilder(HeaderBuilder&&) noexcept = default;
 HeaderBuilder& HeaderBuilder::operator=(HeaderBuilder&&) noexcept = default;
 
-void HeaderBuilder::set(std::uint16_t number, std::span<const unsigned char> value) {
-  value = value.first(std::min(value.size(), MOST_VALUE_BYTES));
-  values_->length = 0;
-  auto& given = values_->given;
-  auto found = std::find_if(given.begin(), given.end(),
-                            [number](const GivenValue& one) { return one.number == number; });
-  if (found != given.end()) {
-    found->bytes.assign(value.begin(), value.end());
-    found->omitted = false;
-  } else {
-    given.push_back({number, {value.begin(), value.end()}});
+ValueCheck HeaderBuilder::set(std::uint16_t number, std::span<const unsigned char> value) {
+  ValueCheck check = checkValue(number, value);
+  if (check.ok()) {
+    values_->put(number, value);
   }
+  return check;
 }
 
 void HeaderBuilder::unset(std::uint16_t number) {
-  values_->length = 0;
   std::erase_if(values_->given, [number](const GivenValue& one) { return one.number == number; });
 }
 
 void HeaderBuilder::omit(std::uint16_t number) {
-  set(number, {});
-  auto& given = values_->given;
-  std::find_if(given.begin(), given.end(), [number](const GivenValue& one) {
-    return one.number == number;
-  })->omitted = true;
+  values_->put(number, {});
+  values_->find(number)->omitted = true;
 }
 
 HeaderBuilder HeaderBuilder::fromHeader(const HeaderView& header) {
   HeaderBuilder builder;
+  // Taken as they stand, even where the builder would refuse them: keeping is no change.
   for (Item item : header) {
-    builder.set(item.number, item.value);
+    builder.values_->put(item.number, item.value);
+  }
+  // A known item the header lacks stays out, so that a header built here comes back the same.
+  for (const ItemDef& row : knownItems()) {
+    if (builder.values_->find(row.number) == nullptr) {
+      builder.omit(row.number);
+    }
   }
   return builder;
 }
 
-void HeaderBuilder::setText(std::uint16_t number, std::string_view text) {
-  set(number, {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
+ValueCheck HeaderBuilder::setText(std::uint16_t number, std::string_view text) {
+  return set(number, {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
 }
 
-void HeaderBuilder::setInteger(std::uint16_t number, std::uint32_t value, std::size_t width) {
-  unsigned char bytes[4] = {};
-  width = std::min<std::size_t>(width, 4);
-  for (std::size_t i = 0; i < width; ++i) {
-    bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+ValueCheck HeaderBuilder::setInteger(std::uint16_t number, std::uint32_t value, std::size_t width) {
+  if (width < 1 || width > 4) {
+    return {Refusal::BadWidth, number};
   }
-  set(number, {bytes, width});
+  if (width < 4 && value >> (8 * width) != 0) {
+    return {Refusal::NumberTooLarge, number};
+  }
+  return set(number, lowByteFirst(value, width));
 }
 
 std::size_t HeaderBuilder::length() const {
-  if (values_->length == 0) {
-    std::size_t positions[std::size(FILLED_ITEMS)] = {};
-    values_->length = values_->layOut(positions).size();
-  }
-  return values_->length;
+  return values_->layOut().length();
 }
 
 bool HeaderBuilder::fits(std::uint64_t bodyLength) const {
-  return bodyLength <= MOST_FILE_SIZE - length();
+  return fileSizeHolds(length(), bodyLength);
 }
 
-std::vector<unsigned char> HeaderBuilder::build(std::uint64_t bodyLength,
-                                                std::uint16_t bodySum) const {
-  std::size_t positions[std::size(FILLED_ITEMS)] = {};
-  std::vector<unsigned char> header = values_->layOut(positions);
-  auto fileSize = static_cast<std::uint32_t>(header.size() + bodyLength);
-  putInteger(header, positions[0], fileSize, 4);
-  putInteger(header, positions[1], bodySum, 2);
-  putInteger(header, positions[3], static_cast<std::uint32_t>(header.size() & 0xFFFF), 2);
-  // The checksum is taken over the very bytes written, its own two still zero.
-  putInteger(header, positions[2], sumBytes(header, 0), 2);
-  return header;
+BuiltHeader HeaderBuilder::build(std::uint64_t bodyLength, std::uint16_t bodySum) const {
+  return values_->layOut().finish(bodyLength, bodySum);
 }
 
-std::vector<unsigned char> HeaderBuilder::build(std::span<const unsigned char> body) const {
+BuiltHeader HeaderBuilder::build(std::span<const unsigned char> body) const {
   return build(body.size(), sumBytes(body, 0));
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,26 +8,19 @@
 #include "files/exit_status.h"
 #include "header_file.h"
 #include "json_output.h"
-#include "pfh/items.h"
 #include "subcommands.h"
 
 namespace {
 
 constexpr int STATUS_CHECK_FAILED = 1;
 
-// One check of a file: what the header says and what the file shows, where they can be
-// compared at all.
+// One check of a file as the library made it, with how pfh names it and the line that says
+// what failed.
 struct Check {
-  Check(const char* jsonKey, const char* verboseLabel) : key(jsonKey), label(verboseLabel) {}
-
   const char* key;   // in JSON
   const char* label; // in the verbose lines
-  bool made = false; // false: an earlier fault left nothing to compare
-  bool passes = false;
-  std::optional<std::uint64_t> expected; // as the header gives it; none without its item
-  std::uint64_t computed = 0;            // as the file shows it
-  bool compared = false;                 // expected and computed belong in the JSON
-  std::string problem;                   // the line that says what failed
+  pfh::CheckedValue outcome;
+  std::string problem;
 };
 
 std::string hex4(std::uint64_t value) {
@@ -35,66 +29,54 @@ std::string hex4(std::uint64_t value) {
   return text.data();
 }
 
-// Compares an item's value with what the file shows.
-void compare(Check& check, std::optional<std::uint64_t> expected, std::uint64_t computed,
-             const char* item, const std::string& problem) {
-  check.made = true;
-  check.compared = true;
-  check.expected = expected;
-  check.computed = computed;
-  check.passes = expected == computed;
-  if (!expected) {
-    check.problem = std::string("no ") + item + " item";
-  } else if (!check.passes) {
-    check.problem = problem;
+// The line for a failed comparison of an item's value with what the file shows.
+std::string comparisonProblem(const pfh::CheckedValue& check, const char* item,
+                              const std::string& problem) {
+  if (!check.made || check.passes) {
+    return "";
   }
+  return check.expected ? problem : std::string("no ") + item + " item";
 }
 
 std::array<Check, 6> checksOf(const HeaderFile& file) {
   std::array<Check, 6> checks = {
-      Check("signature", "signature"),
-      Check("wholeHeader", "whole header"),
-      Check("headerChecksum", "header checksum"),
-      Check("bodyOffset", "Body-offset"),
-      Check("fileSize", "File-size"),
-      Check("bodyChecksum", "body checksum"),
+      Check{"signature", "signature", file.signature, ""},
+      Check{"wholeHeader", "whole header", file.wholeHeader, ""},
+      Check{"headerChecksum", "header checksum", file.headerChecksum, ""},
+      Check{"bodyOffset", "Body-offset", file.bodyOffset, ""},
+      Check{"fileSize", "File-size", file.fileSize, ""},
+      Check{"bodyChecksum", "body checksum", file.bodyChecksum, ""},
   };
   auto& [signature, whole, headerSum, offset, size, bodySum] = checks;
-  signature.made = true;
-  signature.passes = file.hasHeader();
-  if (!signature.passes) {
+  if (!file.signature.passes) {
     signature.problem = "no Pacsat File Header";
     return checks;
   }
-  whole.made = true;
-  whole.passes = file.whole();
-  if (!whole.passes) {
-    // Without its end the header has no length to compare and no body to sum.
+  if (!file.wholeHeader.passes) {
     whole.problem = "the header is cut short: the file ends after " +
                     std::to_string(file.header.size()) + " bytes";
     return checks;
   }
-  pfh::HeaderView header = file.view();
-  std::optional<std::uint16_t> expectedSum = header.expectedSum();
-  compare(headerSum, expectedSum, header.computedSum(), "Header-checksum",
-          "Header-checksum is " + hex4(expectedSum.value_or(0)) + ", the header sums to " +
-              hex4(header.computedSum()));
-  std::optional<std::uint32_t> bodyOffset = pfh::bodyOffset(header);
-  compare(offset, bodyOffset, header.length(), "Body-offset",
-          "Body-offset is " + std::to_string(bodyOffset.value_or(0)) + ", the header holds " +
-              std::to_string(header.length()) + " bytes");
-  std::optional<std::uint32_t> fileSize = pfh::fileSize(header);
-  compare(size, fileSize, file.fileLength(), "File-size",
-          "File-size is " + std::to_string(fileSize.value_or(0)) + ", the file holds " +
-              std::to_string(file.fileLength()) + " bytes");
-  std::optional<std::uint16_t> expectedBody = header.bodyChecksum();
-  compare(bodySum, expectedBody, file.bodySum, "Body-checksum",
-          "Body-checksum is " + hex4(expectedBody.value_or(0)) + ", the body sums to " +
-              hex4(file.bodySum));
+  auto expected = [](const pfh::CheckedValue& check) { return check.expected.value_or(0); };
+  headerSum.problem =
+      comparisonProblem(file.headerChecksum, "Header-checksum",
+                        "Header-checksum is " + hex4(expected(file.headerChecksum)) +
+                            ", the header sums to " + hex4(file.headerChecksum.computed));
+  offset.problem = comparisonProblem(file.bodyOffset, "Body-offset",
+                                     "Body-offset is " + std::to_string(expected(file.bodyOffset)) +
+                                         ", the header holds " +
+                                         std::to_string(file.bodyOffset.computed) + " bytes");
+  size.problem = comparisonProblem(file.fileSize, "File-size",
+                                   "File-size is " + std::to_string(expected(file.fileSize)) +
+                                       ", the file holds " +
+                                       std::to_string(file.fileSize.computed) + " bytes");
+  bodySum.problem = comparisonProblem(file.bodyChecksum, "Body-checksum",
+                                      "Body-checksum is " + hex4(expected(file.bodyChecksum)) +
+                                          ", the body sums to " + hex4(file.bodyChecksum.computed));
   return checks;
 }
 
-Json checkJson(const Check& check) {
+Json checkJson(const pfh::CheckedValue& check) {
   if (!check.made) {
     return nullptr;
   }
@@ -112,7 +94,7 @@ void printJson(const char* name, const std::array<Check, 6>& checks, bool passes
   object["passes"] = passes;
   Json problems = Json::array();
   for (const Check& check : checks) {
-    object[check.key] = checkJson(check);
+    object[check.key] = checkJson(check.outcome);
     if (!check.problem.empty()) {
       problems.push_back(check.problem);
     }
@@ -126,7 +108,7 @@ void printLines(const char* name, const std::array<Check, 6>& checks, bool verbo
   for (const Check& check : checks) {
     if (!check.problem.empty()) {
       std::fprintf(console.out, "%s: %s\n", name, check.problem.c_str());
-    } else if (verbose && check.made) {
+    } else if (verbose && check.outcome.made) {
       std::fprintf(console.out, "%s: %s passed\n", name, check.label);
     }
   }
@@ -139,8 +121,7 @@ int checkFile(const char* name, const Request& request, Console console) {
     return status;
   }
   std::array<Check, 6> checks = checksOf(*file);
-  bool passes = std::all_of(checks.begin(), checks.end(),
-                            [](const Check& check) { return check.problem.empty(); });
+  bool passes = file->passes();
   if (request.json) {
     printJson(name, checks, passes, console);
   } else {

@@ -1,12 +1,13 @@
 #include <optional>
 #include <vector>
 
-#include "edited_header.h"
 #include "files/exit_status.h"
+#include "files/headed_copy.h"
 #include "files/in_place_report.h"
 #include "files/messages.h"
 #include "help_text.h"
 #include "pfh/catalogue.h"
+#include "pfh/editor.h"
 #include "pfh/reader.h"
 #include "settings.h"
 #include "subcommands.h"
@@ -39,8 +40,8 @@ int reportFailure(std::FILE* err, const char* name, const InPlaceReplacement& re
 
 // The header at the start of the file, refused unless it is whole and passes its checksum:
 // writing it again would give a damaged header a checksum that passes.
-std::optional<EditedHeader> readHeader(pfh::Reader& reader, const char* name, std::FILE* err,
-                                       int& status) {
+std::optional<pfh::HeaderEditor> readHeader(pfh::Reader& reader, const char* name, std::FILE* err,
+                                            int& status) {
   pfh::Step step = reader.next();
   status = STATUS_BAD_HEADER;
   switch (step.kind) {
@@ -64,48 +65,22 @@ std::optional<EditedHeader> readHeader(pfh::Reader& reader, const char* name, st
     return std::nullopt;
   }
   status = STATUS_OK;
-  return EditedHeader(step.header);
+  return pfh::HeaderEditor(step.header);
 }
 
 // Writes the edited header and then the body as it stands, the header again once the body's
-// length is known.
-int writeEdited(EditedHeader& header, pfh::Reader& reader, ByteSink& output, const char* name,
-                std::FILE* err) {
-  if (!output.write(header.bytesFor(0))) {
-    reportError(err, name);
-    return STATUS_WRITE_FAILED;
-  }
-  std::uint64_t bodyLength = 0;
-  for (pfh::Block block = reader.nextBlock(); block.kind != pfh::BlockKind::EndOfFile;
-       block = reader.nextBlock()) {
-    if (block.kind == pfh::BlockKind::ReadError) {
-      reportSystemError(err, name, block.error);
-      return STATUS_READ_FAILED;
-    }
-    bodyLength += block.bytes.size();
-    if (!output.write(block.bytes)) {
-      reportError(err, name);
-      return STATUS_WRITE_FAILED;
-    }
-  }
-  std::vector<unsigned char> bytes = header.bytesFor(bodyLength);
-  if (bytes.empty()) {
-    std::fprintf(err, "%s: too large for a Pacsat File Header\n", name);
-    return STATUS_TOO_LARGE;
-  }
-  if (!output.writeAt(0, bytes)) {
-    reportError(err, name);
-    return STATUS_WRITE_FAILED;
-  }
-  return STATUS_OK;
-}
-
-int replace(EditedHeader& header, pfh::Reader& reader, InPlaceReplacement& replacement,
+// length is known. A header that cannot be written is refused before the temporary file is made.
+int replace(const pfh::HeaderEditor& header, pfh::Reader& reader, InPlaceReplacement& replacement,
             const char* name, std::FILE* err) {
+  HeaderForBody edited = headerForBody(header);
+  CopyNames names{name, name, false};
+  if (int status = refuseUnwritableHeader(edited, std::nullopt, names, err); status != STATUS_OK) {
+    return status;
+  }
   if (FileResult failure = replacement.createTemporary()) {
     return reportFailure(err, name, replacement, *failure);
   }
-  if (int status = writeEdited(header, reader, replacement.output(), name, err);
+  if (int status = copyUnderHeader(edited, reader, replacement.output(), names, err);
       status != STATUS_OK) {
     return status;
   }
@@ -129,7 +104,7 @@ int editCommand(const Request& request, Console console) {
   }
   pfh::Reader reader(replacement.input());
   int status = STATUS_OK;
-  std::optional<EditedHeader> header = readHeader(reader, name, console.err, status);
+  std::optional<pfh::HeaderEditor> header = readHeader(reader, name, console.err, status);
   if (!header) {
     return status;
   }
@@ -137,7 +112,8 @@ int editCommand(const Request& request, Console console) {
     if (change.removes) {
       header->remove(change.number);
     } else {
-      header->set(change.number, std::move(change.value));
+      // Read by the item's rules, the value fits it.
+      static_cast<void>(header->set(change.number, change.value));
     }
   }
   return replace(*header, reader, replacement, name, console.err);

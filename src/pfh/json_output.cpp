@@ -1,7 +1,8 @@
 #include "json_output.h"
 
 #include "pfh/catalogue.h"
-#include "utc_time.h"
+#include "pfh/utc_time.h"
+#include "pfh/values.h"
 
 namespace {
 
@@ -36,8 +37,10 @@ std::size_t utf8SequenceAt(std::span<const unsigned char> bytes) {
 Json itemJson(const pfh::Item& item) {
   const pfh::ItemDef& row = pfh::findItemDef(item.number);
   Json object = {{"number", item.number}, {"name", row.name}};
-  // The integer kinds' type code is their width in bytes.
-  auto width = static_cast<std::size_t>(row.type);
+  if (!pfh::hasTypedForm(row.type, item)) {
+    object["hex"] = hexText(item.value);
+    return object;
+  }
   switch (row.type) {
   case pfh::ValueType::Text:
     putText(object, "value", "hex",
@@ -46,24 +49,13 @@ Json itemJson(const pfh::Item& item) {
   case pfh::ValueType::Byte:
   case pfh::ValueType::Word:
   case pfh::ValueType::Long:
-    if (item.value.size() == width) {
-      object["value"] = item.integer();
-      return object;
-    }
-    break;
-  case pfh::ValueType::Time:
-    if (item.value.size() == 4) {
-      object["value"] = timeJson(item.integer());
-      return object;
-    }
-    break;
   case pfh::ValueType::Seu:
   case pfh::ValueType::Compression:
-    if (item.value.size() == 1) {
-      object["value"] = item.value[0];
-      return object;
-    }
-    break;
+    object["value"] = item.integer();
+    return object;
+  case pfh::ValueType::Time:
+    object["value"] = timeJson(item.integer());
+    return object;
   case pfh::ValueType::Raw:
     break;
   }
@@ -113,7 +105,7 @@ Json fileJson(const char* file) {
 }
 
 Json timeJson(std::uint32_t seconds) {
-  return {{"seconds", seconds}, {"utc", seconds == 0 ? Json() : Json(isoUtcText(seconds))}};
+  return {{"seconds", seconds}, {"utc", seconds == 0 ? Json() : Json(pfh::isoUtcText(seconds))}};
 }
 
 Json checksumJson(std::optional<std::uint16_t> expected, std::uint16_t computed) {

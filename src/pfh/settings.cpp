@@ -1,14 +1,13 @@
 #include "settings.h"
 
 #include "help_text.h"
-#include "item_names.h"
-#include "value_text.h"
+#include "pfh/values.h"
 
 std::optional<std::vector<ItemChange>> readSettings(const Request& request, std::FILE* err) {
   std::vector<ItemChange> changes;
   const char* subcommand = subcommandName(request.subcommand);
   for (const ItemSetting& setting : request.settings) {
-    std::optional<std::uint16_t> number = itemNumberOf(setting.item);
+    std::optional<std::uint16_t> number = pfh::parseItemNumber(setting.item);
     if (!number) {
       std::fprintf(err, "pfh %s: %s: no such item; a catalogue name or a number from 1 to 65535\n",
                    subcommand, setting.option.c_str());
@@ -18,8 +17,8 @@ std::optional<std::vector<ItemChange>> readSettings(const Request& request, std:
       changes.push_back({*number, {}, true});
       continue;
     }
-    ValueReading reading = readValue(setting.text, valueRuleOf(*number));
-    if (!reading.refusal.empty()) {
+    pfh::ParsedValue reading = pfh::parseValue(*number, setting.text);
+    if (!reading.ok()) {
       std::fprintf(err, "pfh %s: %s: %s\n", subcommand, setting.option.c_str(),
                    reading.refusal.c_str());
       return std::nullopt;

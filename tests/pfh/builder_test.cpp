@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 
@@ -16,6 +17,34 @@ namespace {
 
 bool isKnown(std::uint16_t number) {
   return number != 0 && pfh::findItemDef(number).number == number;
+}
+
+// Whether the item can hold the value as given: every value at most 255 bytes, a known item's of
+// its type's width, a known text's no longer than the catalogue's length for it.
+bool holds(std::uint16_t number, const Bytes& value) {
+  if (value.size() > 255) {
+    return false;
+  }
+  if (!isKnown(number)) {
+    return true;
+  }
+  const pfh::ItemDef& row = pfh::findItemDef(number);
+  switch (row.type) {
+  case pfh::ValueType::Text:
+    return row.length == 0 || value.size() <= row.length;
+  case pfh::ValueType::Raw:
+    return true;
+  case pfh::ValueType::Byte:
+  case pfh::ValueType::Seu:
+  case pfh::ValueType::Compression:
+    return value.size() == 1;
+  case pfh::ValueType::Word:
+    return value.size() == 2;
+  case pfh::ValueType::Time:
+  case pfh::ValueType::Long:
+    return value.size() == 4;
+  }
+  return false;
 }
 
 bool isFilledIn(std::uint16_t number) {
@@ -86,15 +115,17 @@ TEST(HeaderBuilder, BuiltHeadersParseAndReadBackAsGiven) {
       for (unsigned char& byte : value) {
         byte = static_cast<unsigned char>(random());
       }
-      builder.set(number, value);
-      value.resize(std::min<std::size_t>(value.size(), 255));
-      given.emplace_back(number, value);
+      pfh::ValueCheck check = builder.set(number, value);
+      ASSERT_EQ(check.ok(), holds(number, value)) << "round " << round << ", item " << number;
+      if (check.ok()) {
+        given.emplace_back(number, value);
+      }
     }
     Bytes body(random() % 3000);
     for (unsigned char& byte : body) {
       byte = static_cast<unsigned char>(random());
     }
-    Bytes built = builder.build(body);
+    Bytes built = builder.build(body).bytes;
     std::string what = "round " + std::to_string(round);
     ASSERT_EQ(built.size(), builder.length()) << what;
 
@@ -135,7 +166,7 @@ TEST(HeaderBuilder, BuiltHeadersParseAndReadBackAsGiven) {
 
 // Items nobody gives a value are filled to the catalogue's length, with blanks where it says.
 TEST(HeaderBuilder, UnaskedRowsAreFilledToTheirLength) {
-  Bytes built = pfh::HeaderBuilder().build(Bytes{});
+  Bytes built = pfh::HeaderBuilder().build(Bytes{}).bytes;
   pfh::Step step = pfh::parseHeader(built);
   ASSERT_EQ(step.kind, pfh::StepKind::Header);
   auto valueOf = [&step](std::uint16_t number) {
@@ -156,20 +187,22 @@ TEST(HeaderBuilder, UnaskedRowsAreFilledToTheirLength) {
 // A header taken apart and built again keeps its values, and an item omitted or unset goes.
 TEST(HeaderBuilder, RebuildsAHeaderWithItsItemsChanged) {
   pfh::HeaderBuilder first;
-  first.setText(pfh::ID_TITLE, "first title");
-  first.setInteger(pfh::ID_FILE_NUMBER, 0x1a2b, 4);
-  first.setText(pfh::ID_KEYWORDS, "kept");
-  first.setText(0x0C, "unknown");
-  Bytes original = first.build(bytesOf("body"));
+  ASSERT_TRUE(first.setText(pfh::ID_TITLE, "first title").ok());
+  ASSERT_TRUE(first.setInteger(pfh::ID_FILE_NUMBER, 0x1a2b, 4).ok());
+  ASSERT_TRUE(first.setText(pfh::ID_KEYWORDS, "kept").ok());
+  ASSERT_TRUE(first.setText(0x0C, "unknown").ok());
+  first.omit(pfh::ID_COMPRESSION_TYPE);
+  Bytes original = first.build(bytesOf("body")).bytes;
   pfh::Step parsed = pfh::parseHeader(original);
   ASSERT_EQ(parsed.kind, pfh::StepKind::Header);
 
   pfh::HeaderBuilder again = pfh::HeaderBuilder::fromHeader(parsed.header);
-  EXPECT_EQ(again.build(bytesOf("body")), original);
-  again.setText(pfh::ID_TITLE, "second title");
+  // Built again unchanged, it is the same header, Compression-type still left out.
+  EXPECT_EQ(again.build(bytesOf("body")).bytes, original);
+  ASSERT_TRUE(again.setText(pfh::ID_TITLE, "second title").ok());
   again.omit(pfh::ID_FILE_NAME); // mandatory, but left out when asked to be
   again.unset(0x0C);
-  Bytes changed = again.build(bytesOf("other body"));
+  Bytes changed = again.build(bytesOf("other body")).bytes;
   pfh::Step step = pfh::parseHeader(changed);
   ASSERT_EQ(step.kind, pfh::StepKind::Header);
   EXPECT_TRUE(step.header.passes());
@@ -181,6 +214,94 @@ TEST(HeaderBuilder, RebuildsAHeaderWithItsItemsChanged) {
   EXPECT_EQ(step.header.bodyChecksum(), pfh::sumOfBytes(bytesOf("other body")));
   EXPECT_TRUE(again.fits(0xFFFFFFFF - changed.size()));
   EXPECT_FALSE(again.fits(0xFFFFFFFF - changed.size() + 1));
+}
+
+// What the builder would have to cut, wrap or clamp is refused, naming the item, and the value
+// given before stays.
+TEST(HeaderBuilder, RefusesWhatItWouldHaveToChange) {
+  struct Refused {
+    const char* what;
+    std::function<pfh::ValueCheck(pfh::HeaderBuilder&)> give;
+    std::uint16_t number;
+    pfh::Refusal refusal;
+  };
+  const std::vector<Refused> cases = {
+      {"a Create-time of 2 bytes",
+       [](pfh::HeaderBuilder& builder) {
+         return builder.set(pfh::ID_CREATE_TIME, Bytes{1, 2});
+       },
+       pfh::ID_CREATE_TIME, pfh::Refusal::WrongWidth},
+      {"an empty File-type",
+       [](pfh::HeaderBuilder& builder) { return builder.set(pfh::ID_FILE_TYPE, Bytes{}); },
+       pfh::ID_FILE_TYPE, pfh::Refusal::WrongWidth},
+      {"Priority 300 in a byte",
+       [](pfh::HeaderBuilder& builder) { return builder.setInteger(pfh::ID_PRIORITY, 300, 1); },
+       pfh::ID_PRIORITY, pfh::Refusal::NumberTooLarge},
+      {"an 8-byte BBS-Message-Type",
+       [](pfh::HeaderBuilder& builder) {
+         return builder.setText(pfh::ID_BBS_MESSAGE_TYPE, "bulletin");
+       },
+       pfh::ID_BBS_MESSAGE_TYPE, pfh::Refusal::ValueTooLong},
+      {"a width of 7", [](pfh::HeaderBuilder& builder) { return builder.setInteger(0x30, 1, 7); },
+       0x30, pfh::Refusal::BadWidth},
+      {"a Title of 256 bytes",
+       [](pfh::HeaderBuilder& builder) {
+         return builder.setText(pfh::ID_TITLE, std::string(256, 't'));
+       },
+       pfh::ID_TITLE, pfh::Refusal::ValueTooLong},
+      {"an unknown item of 256 bytes",
+       [](pfh::HeaderBuilder& builder) { return builder.set(0x30, Bytes(256, 7)); }, 0x30,
+       pfh::Refusal::ValueTooLong},
+  };
+  pfh::HeaderBuilder plain;
+  const Bytes before = plain.build(Bytes{}).bytes;
+  for (const Refused& one : cases) {
+    pfh::HeaderBuilder builder;
+    pfh::ValueCheck check = one.give(builder);
+    EXPECT_EQ(check.refusal, one.refusal) << one.what;
+    EXPECT_EQ(check.number, one.number) << one.what;
+    EXPECT_FALSE(check.ok()) << one.what;
+    EXPECT_EQ(builder.build(Bytes{}).bytes, before) << one.what;
+  }
+  pfh::HeaderBuilder kept;
+  ASSERT_TRUE(kept.setInteger(pfh::ID_PRIORITY, 255, 1).ok());
+  EXPECT_FALSE(kept.setInteger(pfh::ID_PRIORITY, 256, 1).ok());
+  EXPECT_EQ(pfh::integerItem(pfh::parseHeader(kept.build(Bytes{}).bytes).header, pfh::ID_PRIORITY),
+            255u);
+}
+
+// Unknown items until the header is exactly length bytes long.
+void growTo(pfh::HeaderBuilder& builder, std::size_t length) {
+  std::uint16_t number = 0x100;
+  while (length - builder.length() > 258) {
+    std::size_t size = std::min<std::size_t>(255, length - builder.length() - 6);
+    ASSERT_TRUE(builder.set(number++, Bytes(size, 0x5A)).ok());
+  }
+  ASSERT_TRUE(builder.set(number, Bytes(length - builder.length() - 3, 0xA5)).ok());
+  ASSERT_EQ(builder.length(), length);
+}
+
+// Body-offset says where the body starts in 16 bits: a header of 65535 bytes is built, one of
+// 65536 refused with nothing to write; a file past File-size is refused too.
+TEST(HeaderBuilder, RefusesAHeaderLongerThanBodyOffsetCanSay) {
+  pfh::HeaderBuilder longest;
+  growTo(longest, 65535);
+  pfh::BuiltHeader built = longest.build(bytesOf("body"));
+  ASSERT_TRUE(built.ok());
+  pfh::Step step = pfh::parseHeader(built.bytes);
+  ASSERT_EQ(step.kind, pfh::StepKind::Header);
+  EXPECT_TRUE(step.header.passes());
+  EXPECT_EQ(pfh::bodyOffset(step.header), 65535u);
+
+  pfh::HeaderBuilder tooLong;
+  growTo(tooLong, 65536);
+  pfh::BuiltHeader refused = tooLong.build(bytesOf("body"));
+  EXPECT_EQ(refused.refusal, pfh::Refusal::HeaderTooLong);
+  EXPECT_TRUE(refused.bytes.empty());
+
+  pfh::HeaderBuilder plain;
+  EXPECT_EQ(plain.build(0xFFFFFFFF - plain.length() + 1, 0).refusal, pfh::Refusal::FileTooLarge);
+  EXPECT_TRUE(plain.build(0xFFFFFFFF - plain.length(), 0).ok());
 }
 
 } // namespace

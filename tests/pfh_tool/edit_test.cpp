@@ -166,4 +166,38 @@ TEST(PfhEdit, RefusesAndLeavesTheFileAsItWas) {
   EXPECT_EQ(device.status, 4);
 }
 
+// Body-offset says where the body starts in 16 bits: an edit that makes the header 65535 bytes
+// long is made, one that makes it a byte longer is refused and leaves the file as it was.
+TEST(PfhEdit, RefusesAHeaderLongerThanBodyOffsetCanSay) {
+  std::vector<Bytes> items;
+  for (std::uint16_t number = 0x100; number < 0x100 + 253; ++number) {
+    items.push_back(item(number, Bytes(255, 0x5A)));
+  }
+  const Bytes file = soundFile(items, BODY);
+  const std::size_t headerLength = file.size() - BODY.size();
+  ASSERT_EQ(headerLength, 65301U);
+  const std::size_t longestTitle = 65535 - headerLength - 3;
+
+  TempDir folder;
+  folder.write("f", file);
+  VekRun refused =
+      runPfh({"edit", "--set", "Title=" + std::string(longestTitle + 1, 't'), "f"},
+             {.workingDirectory = folder.path()});
+  EXPECT_EQ(refused.err, "f: the header would be longer than 65535 bytes\n");
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.status, 7);
+  EXPECT_EQ(readFile(folder.file("f")), file);
+  EXPECT_EQ(fileNamesIn(folder.path()), std::vector<std::string>{"f"});
+
+  VekRun made = runPfh({"edit", "--set", "Title=" + std::string(longestTitle, 't'), "f"},
+                       {.workingDirectory = folder.path()});
+  EXPECT_EQ(made.out + made.err, "");
+  EXPECT_EQ(made.status, 0);
+  Bytes edited = readFile(folder.file("f"));
+  EXPECT_EQ(edited.size(), 65535 + BODY.size());
+  VekRun check = runPfh({"check", "f"}, {.workingDirectory = folder.path()});
+  EXPECT_EQ(check.out + check.err, "");
+  EXPECT_EQ(check.status, 0);
+}
+
 } // namespace

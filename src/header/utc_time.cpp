@@ -1,7 +1,9 @@
-#include "utc_time.h"
+#include "pfh/utc_time.h"
 
 #include <array>
 #include <ctime>
+
+namespace pfh {
 
 namespace {
 
@@ -74,3 +76,5 @@ std::optional<std::uint32_t> secondsOfIsoUtc(std::string_view text) {
   }
   return static_cast<std::uint32_t>(total);
 }
+
+} // namespace pfh
