@@ -10,7 +10,7 @@
 
 #include "header/body_checksum.h"
 #include "header/body_checksum_kernel.h"
-#include "vector/vector_target.h"
+#include "vector/vector_kernels.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace HWY_NAMESPACE {
