@@ -2,6 +2,7 @@
 
 #include "files/block_sum.h"
 #include "files/messages.h"
+#include "report/body_blocks.h"
 #include "report/line_end_folding.h"
 #include "report/visible_body_display.h"
 
@@ -77,20 +78,20 @@ BodyRead displayBody(pfh::Reader& input, std::FILE* out, bool strip, bool visibl
   return sumAndShow(input, display, strip);
 }
 
-BodyCopy copyBody(pfh::Reader& input, ByteSink& output, const char* outputName, bool strip,
+BodyCopy copyBody(const BodyInput& input, ByteSink& output, const char* outputName, bool strip,
                   std::FILE* err) {
   BodyCopy copy;
-  input.useBlocksOf(COPY_BLOCK_SIZE);
-  pfh::Block block = input.nextBlock();
-  for (; block.kind == pfh::BlockKind::Bytes; block = input.nextBlock()) {
-    sumBodyBlock(block.bytes, copy.read.bodySum, strip);
-    if (!output.write(block.bytes)) {
+  BodyBlocks blocks(input.reader, input.descriptor, COPY_BLOCK_SIZE, strip);
+  SummedBlock taken = blocks.next();
+  for (; taken.block.kind == pfh::BlockKind::Bytes; taken = blocks.next()) {
+    copy.read.bodySum = static_cast<std::uint16_t>(copy.read.bodySum + taken.sum);
+    if (!output.write(taken.block.bytes)) {
       reportError(err, outputName);
       copy.writeFailed = true;
       return copy;
     }
   }
-  copy.read.readError = block.error;
+  copy.read.readError = taken.block.error;
   return copy;
 }
 

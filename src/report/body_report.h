@@ -29,6 +29,13 @@ private:
   std::vector<unsigned char> shown_; // the folded block, one byte longer than the largest block
 };
 
+// A body to copy: the reader, past the header, and the descriptor it reads (-1 for a reader of
+// anything else), whose rest may then be read ahead.
+struct BodyInput {
+  pfh::Reader& reader;
+  int descriptor = -1;
+};
+
 // What reading a body gave: its sum, and the errno of a read that ended it early (0 when it
 // was read to its end).
 struct BodyRead {
@@ -48,7 +55,7 @@ struct BodyCopy {
 
 // Copies the rest of input to output, up to its end or a read error; a failed write is reported
 // with outputName and ends it.
-BodyCopy copyBody(pfh::Reader& input, ByteSink& output, const char* outputName, bool strip,
+BodyCopy copyBody(const BodyInput& input, ByteSink& output, const char* outputName, bool strip,
                   std::FILE* err);
 
 // Flushes the console's output, then reports the read error that ended the body, if one did

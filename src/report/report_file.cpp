@@ -41,5 +41,5 @@ int reportFile(const char* inputName, const char* outputName, bool suppress, boo
   };
   pfh::Reader reader(input);
   return reportStream(reader, inputName, outputName, {suppress, headerOnly, strip}, openOutput,
-                      console);
+                      console, input.descriptor());
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-int copyToOutput(pfh::Reader& input, const char* inputName, const char* outputName, bool strip,
+int copyToOutput(const BodyInput& input, const char* inputName, const char* outputName, bool strip,
                  std::optional<std::uint16_t> expected, const OutputOpener& openOutput,
                  Console console) {
   std::unique_ptr<ByteSink> output = openOutput(outputName);
@@ -38,7 +38,8 @@ int copyToOutput(pfh::Reader& input, const char* inputName, const char* outputNa
 } // namespace
 
 int reportStream(pfh::Reader& input, const char* inputName, const char* outputName,
-                 ReportSwitches switches, const OutputOpener& openOutput, Console console) {
+                 ReportSwitches switches, const OutputOpener& openOutput, Console console,
+                 int descriptor) {
   pfh::Step step = input.next();
   if (step.kind == pfh::StepKind::EndOfFile || step.kind == pfh::StepKind::StrayBytes) {
     reportNoHeader(console.err, inputName);
@@ -49,8 +50,8 @@ int reportStream(pfh::Reader& input, const char* inputName, const char* outputNa
   }
   std::optional<std::uint16_t> expected = step.header.bodyChecksum();
   if (outputName != nullptr && !switches.headerOnly) {
-    return copyToOutput(input, inputName, outputName, switches.strip, expected, openOutput,
-                        console);
+    return copyToOutput({input, descriptor}, inputName, outputName, switches.strip, expected,
+                        openOutput, console);
   }
   if (!switches.headerOnly) {
     std::fputc('\n', console.out);

@@ -22,6 +22,8 @@ using OutputOpener = std::function<std::unique_ptr<ByteSink>(const char* outputN
 
 // The whole report on an input that is already open: the signature, the header lines, then the
 // body shown on the console (outputName null) or copied to the output, which it closes. A read
-// error is reported where it happens. Returns the exit status.
+// error is reported where it happens. Returns the exit status. descriptor: the one input reads
+// from, whose body a copy may then read ahead when it is a regular file; -1 otherwise.
 int reportStream(pfh::Reader& input, const char* inputName, const char* outputName,
-                 ReportSwitches switches, const OutputOpener& openOutput, Console console);
+                 ReportSwitches switches, const OutputOpener& openOutput, Console console,
+                 int descriptor = -1);

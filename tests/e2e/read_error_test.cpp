@@ -98,9 +98,9 @@ TEST(ReadErrors, TheReportStopsWhereTheReadFailsAndSaysSo) {
   }
 }
 
-// The copy of a body of several MiB in a regular file comes in many blocks: its bytes come whole
-// and in order, and a read that fails in a later block still stops the run where it fails.
-TEST(ReadErrors, ABodyOfManyBlocksStopsWhereTheReadFails) {
+// The copy of a body of several MiB in a regular file is read ahead on a thread of its own: its
+// bytes come whole and in order, and a read that fails there still stops the run where it fails.
+TEST(ReadErrors, ABodyReadAheadStopsWhereTheReadFails) {
   Bytes body;
   while (body.size() < std::size_t{6} * 1024 * 1024) {
     Bytes line = bytesOf("line " + std::to_string(body.size()) + "\n");
@@ -111,7 +111,7 @@ TEST(ReadErrors, ABodyOfManyBlocksStopsWhereTheReadFails) {
   const std::string header = "Title: T\n";
   const FailurePoint points[] = {
       {"in the first block", headerLength + 100},
-      {"in a later block", std::size_t{3} * 1024 * 1024 + 17},
+      {"in a block read ahead", std::size_t{3} * 1024 * 1024 + 17},
       {"at the end of the body", file.size()},
       {"nowhere", file.size() + 1},
   };
