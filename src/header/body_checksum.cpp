@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "header/body_checksum_kernel.h"
 #include "header/value_sum.h"
 
 namespace {
@@ -45,18 +44,13 @@ std::uint16_t sumAndStripScalar(std::span<unsigned char> block, std::uint16_t su
   return sum;
 }
 
+// With vector kernels, these two are the kernels' own (body_checksum_kernel.cpp).
+#ifdef VEK_SCALAR
 std::uint16_t sumBytes(std::span<const unsigned char> bytes, std::uint16_t sum) {
-#ifndef VEK_SCALAR
-  return sumBytesVector(bytes, sum);
-#else
   return sumBytesScalar(bytes, sum);
-#endif
 }
 
 void sumAndStrip(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
-#ifndef VEK_SCALAR
-  bodySum = strip ? sumAndStripVector(block, bodySum) : sumBytesVector(block, bodySum);
-#else
   bodySum = strip ? sumAndStripScalar(block, bodySum) : sumBytesScalar(block, bodySum);
-#endif
 }
+#endif

@@ -9,8 +9,7 @@
 #include <hwy/highway.h>
 
 #include "header/body_checksum.h"
-#include "header/body_checksum_kernel.h"
-#include "vector/vector_target.h"
+#include "vector/vector_kernels.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace HWY_NAMESPACE {
@@ -78,12 +77,13 @@ HWY_AFTER_NAMESPACE();
 VEK_EXPORT_KERNEL(SumBodyBytes);
 VEK_EXPORT_KERNEL(SumAndStripBody);
 
-std::uint16_t sumBytesVector(std::span<const unsigned char> block, std::uint16_t sum) {
-  return VEK_DISPATCH(SumBodyBytes)(block.data(), block.size(), sum);
+std::uint16_t sumBytes(std::span<const unsigned char> bytes, std::uint16_t sum) {
+  return VEK_DISPATCH(SumBodyBytes)(bytes.data(), bytes.size(), sum);
 }
 
-std::uint16_t sumAndStripVector(std::span<unsigned char> block, std::uint16_t sum) {
-  return VEK_DISPATCH(SumAndStripBody)(block.data(), block.size(), sum);
+void sumAndStrip(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
+  bodySum = strip ? VEK_DISPATCH(SumAndStripBody)(block.data(), block.size(), bodySum)
+                  : VEK_DISPATCH(SumBodyBytes)(block.data(), block.size(), bodySum);
 }
 #endif
 

@@ -18,7 +18,7 @@
 #include <cstring>
 
 #include "report/line_end_folding.h"
-#include "vector/vector_target.h"
+#include "vector/vector_kernels.h"
 
 #ifndef VEK_LINE_END_CHUNKS
 #define VEK_LINE_END_CHUNKS

@@ -60,13 +60,11 @@ std::int64_t askProcessor() {
   return targets & HWY_TARGETS;
 }
 
-// The place of target's kernel in a table of VEK_EXPORT_KERNEL: Highway's own order, the targets
-// of this processor family shifted down past the first entry (which the table leaves out), then
-// the portable one last.
+// The place of target's kernel in a table of VEK_EXPORT_KERNEL, which holds one for each
+// target built, best (the lowest bit) first.
 std::size_t kernelIndexOf(std::int64_t target) {
-  return static_cast<std::size_t>(std::countr_zero(static_cast<std::uint64_t>(
-             HWY_CHOSEN_TARGET_SHIFT(target) | HWY_CHOSEN_TARGET_MASK_SCALAR))) -
-         1;
+  return static_cast<std::size_t>(
+      std::popcount(static_cast<std::uint64_t>(HWY_TARGETS & (target - 1))));
 }
 
 // The chosen kernel's place, worked out at the first call and again when a test chooses: a

@@ -16,14 +16,6 @@ const char* vectorTargetName(std::int64_t target);
 // Makes the kernels take target, one of supportedVectorTargets(), so that the tests can hold
 // each to the portable twins; 0: the best again.
 void chooseVectorTarget(std::int64_t target);
-// The place of the chosen instruction set's kernel in a table of VEK_EXPORT_KERNEL.
+// The place of the chosen instruction set's kernel in a table of VEK_EXPORT_KERNEL
+// (vector/vector_kernels.h).
 std::size_t chosenKernelIndex();
-
-// After Highway's headers, where HWY_EXPORT would stand: a table of KERNEL built for each
-// instruction set, laid out as Highway's own but without its first entry, which would ask
-// Highway's library for the processor's.
-#define VEK_EXPORT_KERNEL(KERNEL)                                                                  \
-  static decltype(&HWY_STATIC_DISPATCH(KERNEL)) const KERNEL##ForEachTarget[] = {                  \
-      HWY_CHOOSE_TARGET_LIST(KERNEL), HWY_CHOOSE_FALLBACK(KERNEL)}
-// The chosen instruction set's KERNEL, to be called.
-#define VEK_DISPATCH(KERNEL) (*KERNEL##ForEachTarget[chosenKernelIndex()])
