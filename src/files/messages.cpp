@@ -54,6 +54,12 @@ void reportFileFailure(std::FILE* err, const char* name, const std::string& fold
   case FileFailure::Step::KeepOwner:
     std::fprintf(err, "%s: cannot keep the file's owner and group\n", name);
     break;
+  case FileFailure::Step::KeepAttributes:
+    std::fprintf(err, "%s: cannot keep the file's extended attributes\n", name);
+    break;
+  case FileFailure::Step::HardLinks:
+    std::fprintf(err, "%s: has other hard links, which replacing it would split\n", name);
+    break;
   case FileFailure::Step::OpenInput:
   case FileFailure::Step::KeepPermissions:
   case FileFailure::Step::Open:

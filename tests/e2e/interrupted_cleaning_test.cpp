@@ -47,11 +47,10 @@ protected:
     oldFile = original.write("dir", old);
   }
 
-  // The cleaning only reads the file it replaces, so a hard link to the old file gives each run
-  // its old bytes without copying them.
+  // A copy, not a hard link: the cleaning refuses a file with other names.
   VekRun runOnOldFile(std::optional<microseconds> killAfter, int signal = SIGKILL) {
     fs::remove(file);
-    fs::create_hard_link(oldFile, file);
+    fs::copy_file(oldFile, file);
     return runVek({"-c", "dir"},
                   {.workingDirectory = dir.path(), .killAfter = killAfter, .killSignal = signal});
   }
