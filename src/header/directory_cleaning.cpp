@@ -253,6 +253,10 @@ std::vector<KeptHeader> DirectoryCleaning::keptHeaders() {
     // A run may hold several headers lying one after another: each is taken apart again.
     for (std::size_t at = 0; at < run.size();) {
       SoundHeader header = soundHeaderAt(run.subspan(at));
+      // Bytes changed since they were checked need not hold a header any more.
+      if (header.length == 0) {
+        break;
+      }
       kept.push_back(
           {header.fileNumber, static_cast<std::uint64_t>(run.data() + at - first), header.length});
       at += header.length;

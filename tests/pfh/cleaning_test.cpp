@@ -84,4 +84,15 @@ TEST(DirectoryCleaning, AFaultSaysWhatAndWhere) {
   EXPECT_EQ(failed.verdict().faultySum, sum16(summed));
 }
 
+// The bytes belong to the caller, who may change them after the check; the walk then stops
+// where they no longer hold a header instead of stepping on the spot.
+TEST(DirectoryCleaning, BytesChangedAfterTheCheckEndTheWalk) {
+  const Bytes one = numbered(1);
+  Bytes directory = concat({numbered(2), one});
+  pfh::DirectoryCleaning cleaning(directory);
+  ASSERT_FALSE(cleaning.alreadyClean());
+  std::fill(directory.begin(), directory.end(), 0);
+  EXPECT_EQ(keptOf(cleaning), std::vector<KeptAt>{});
+}
+
 } // namespace
