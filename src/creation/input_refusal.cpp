@@ -8,6 +8,7 @@
 #include "creation/answer.h"
 #include "creation/header_writer.h"
 #include "files/exit_status.h"
+#include "files/messages.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ pfh::HeaderBuilder shortestHeader(const char* inputName) {
 int refuseUnsuitableInput(const InputFile& input, const char* inputName, Console console) {
   if (readsStandardInput(input)) {
     std::fprintf(console.err, "%s: the input is standard input, which gives the answers\n",
-                 inputName);
+                 shownName(console.err, inputName).c_str());
     return STATUS_CANNOT_OPEN_INPUT;
   }
   std::optional<std::uint64_t> size = input.knownSize();
@@ -43,6 +44,6 @@ int refuseUnsuitableInput(const InputFile& input, const char* inputName, Console
 }
 
 int reportTooLarge(std::FILE* err, const char* inputName) {
-  std::fprintf(err, "%s: too large for a Pacsat File Header\n", inputName);
+  std::fprintf(err, "%s: too large for a Pacsat File Header\n", shownName(err, inputName).c_str());
   return STATUS_TOO_LARGE;
 }

@@ -29,6 +29,7 @@ public:
   bool isUnchanged() const { return replacement_.isUnchanged(read_); }
 
   InputFile& input() { return *input_; }
+  int descriptor() const { return input_->descriptor(); }
   const struct stat& read() const { return read_; }
   OutputFile& output() { return replacement_.output(); }
   const std::string& folderName() const { return replacement_.folderName(); }

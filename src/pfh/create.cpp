@@ -55,7 +55,8 @@ pfh::HeaderBuilder headerFor(const std::vector<ItemChange>& changes, const char*
 }
 
 int tooLarge(const Names& names, Console console) {
-  std::fprintf(console.err, "%s: too large for a Pacsat File Header\n", names.input);
+  std::fprintf(console.err, "%s: too large for a Pacsat File Header\n",
+               shownName(console.err, names.input).c_str());
   return STATUS_TOO_LARGE;
 }
 

@@ -1,6 +1,7 @@
 #include <optional>
 #include <vector>
 
+#include "directory_file.h"
 #include "edited_header.h"
 #include "files/exit_status.h"
 #include "files/in_place_report.h"
@@ -38,9 +39,10 @@ int reportFailure(std::FILE* err, const char* name, const InPlaceReplacement& re
 }
 
 // The header at the start of the file, refused unless it is whole and passes its checksum:
-// writing it again would give a damaged header a checksum that passes.
-std::optional<EditedHeader> readHeader(pfh::Reader& reader, const char* name, std::FILE* err,
-                                       int& status) {
+// writing it again would give a damaged header a checksum that passes. A directory file is
+// refused too: its other headers would become the first one's body.
+std::optional<EditedHeader> readHeader(pfh::Reader& reader, const InPlaceReplacement& file,
+                                       const char* name, std::FILE* err, int& status) {
   pfh::Step step = reader.next();
   status = STATUS_BAD_HEADER;
   switch (step.kind) {
@@ -53,14 +55,21 @@ std::optional<EditedHeader> readHeader(pfh::Reader& reader, const char* name, st
     reportNoHeader(err, name);
     return std::nullopt;
   case pfh::StepKind::CutShort:
-    std::fprintf(err, "%s: the header is cut short, so it is not edited\n", name);
+    std::fprintf(err, "%s: the header is cut short, so it is not edited\n",
+                 shownName(err, name).c_str());
     return std::nullopt;
   case pfh::StepKind::Header:
     break;
   }
   if (!step.header.passes()) {
-    std::fprintf(err, "%s: the header fails its checksum (%04x), so it is not edited\n", name,
-                 step.header.computedSum());
+    std::fprintf(err, "%s: the header fails its checksum (%04x), so it is not edited\n",
+                 shownName(err, name).c_str(), step.header.computedSum());
+    return std::nullopt;
+  }
+  if (isDirectoryFile(file.descriptor(), step.header,
+                      static_cast<std::uint64_t>(file.read().st_size))) {
+    std::fprintf(err, "%s: holds more than one header (a directory file)\n",
+                 shownName(err, name).c_str());
     return std::nullopt;
   }
   status = STATUS_OK;
@@ -90,7 +99,7 @@ int writeEdited(EditedHeader& header, pfh::Reader& reader, ByteSink& output, con
   }
   std::vector<unsigned char> bytes = header.bytesFor(bodyLength);
   if (bytes.empty()) {
-    std::fprintf(err, "%s: too large for a Pacsat File Header\n", name);
+    std::fprintf(err, "%s: too large for a Pacsat File Header\n", shownName(err, name).c_str());
     return STATUS_TOO_LARGE;
   }
   if (!output.writeAt(0, bytes)) {
@@ -129,7 +138,7 @@ int editCommand(const Request& request, Console console) {
   }
   pfh::Reader reader(replacement.input());
   int status = STATUS_OK;
-  std::optional<EditedHeader> header = readHeader(reader, name, console.err, status);
+  std::optional<EditedHeader> header = readHeader(reader, replacement, name, console.err, status);
   if (!header) {
     return status;
   }
