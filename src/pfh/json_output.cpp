@@ -1,5 +1,7 @@
 #include "json_output.h"
 
+#include <array>
+
 #include "pfh/catalogue.h"
 #include "utc_time.h"
 

@@ -1,0 +1,71 @@
+#include "support/file_attributes.h"
+
+#include <cstdint>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/xattr.h>
+
+namespace {
+
+const char* const PROTECTED_SYMLINKS = "/proc/sys/fs/protected_symlinks";
+
+bool writeSetting(const std::string& value) {
+  std::ofstream setting(PROTECTED_SYMLINKS);
+  setting << value << '\n';
+  setting.close();
+  return !setting.fail();
+}
+
+void appendLittleEndian(std::string& bytes, std::uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    bytes.push_back(static_cast<char>(value >> shift));
+  }
+}
+
+} // namespace
+
+std::optional<std::string> attributeOf(const std::filesystem::path& file, const std::string& name) {
+  std::string value(65536, '\0');
+  ssize_t size = lgetxattr(file.c_str(), name.c_str(), value.data(), value.size());
+  if (size < 0) {
+    return std::nullopt;
+  }
+  value.resize(static_cast<std::size_t>(size));
+  return value;
+}
+
+bool setAttribute(const std::filesystem::path& file, const std::string& name,
+                  const std::string& value) {
+  return lsetxattr(file.c_str(), name.c_str(), value.data(), value.size(), 0) == 0;
+}
+
+std::string netRawCapability() {
+  constexpr std::uint32_t REVISION_2_EFFECTIVE = 0x02000001;
+  constexpr std::uint32_t NET_RAW = 1u << 13;
+  std::string bytes;
+  appendLittleEndian(bytes, REVISION_2_EFFECTIVE);
+  for (std::uint32_t word : {NET_RAW, 0u, 0u, 0u}) { // permitted, inheritable; the high words
+    appendLittleEndian(bytes, word);
+  }
+  return bytes;
+}
+
+struct stat linkStatusOf(const std::filesystem::path& file) {
+  struct stat status {};
+  EXPECT_EQ(lstat(file.c_str(), &status), 0) << file;
+  return status;
+}
+
+ProtectedSymlinks::ProtectedSymlinks() {
+  std::ifstream setting(PROTECTED_SYMLINKS);
+  if (!std::getline(setting, before_)) {
+    return;
+  }
+  set_ = writeSetting("1");
+}
+
+ProtectedSymlinks::~ProtectedSymlinks() {
+  if (set_) {
+    writeSetting(before_);
+  }
+}
