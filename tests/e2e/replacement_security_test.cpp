@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -192,11 +191,7 @@ TEST(ReplacementSecurity, TheCleaningKeepsTheAclAndAttributesButNoCapability) {
   TempDir dir;
   fs::path file = dir.write("dir", UNORDERED);
   ASSERT_EQ(chown(file.c_str(), OWNER, GROUP), 0);
-  ASSERT_EQ(chmod(file.c_str(), 0640), 0);
-  ASSERT_EQ(std::system(("setfacl -m u:nobody:rw " + file.string()).c_str()), 0);
-  ASSERT_TRUE(setAttribute(file, "user.station", "N0CALL"));
-  ASSERT_TRUE(setAttribute(file, "security.capability", netRawCapability()));
-  std::optional<std::string> acl = attributeOf(file, "system.posix_acl_access");
+  std::optional<std::string> acl = giveAclAttributeAndCapability(file);
   ASSERT_TRUE(acl);
   ino_t before = linkStatusOf(file).st_ino;
   VekRun run = runVek({"-c", "dir"}, {.workingDirectory = dir.path()});
@@ -205,12 +200,9 @@ TEST(ReplacementSecurity, TheCleaningKeepsTheAclAndAttributesButNoCapability) {
   EXPECT_EQ(readFile(file), CLEANED);
   struct stat after = linkStatusOf(file);
   EXPECT_NE(after.st_ino, before);
-  EXPECT_EQ(after.st_mode & 07777, 0660u); // the group bits are the ACL's mask
   EXPECT_EQ(after.st_uid, OWNER);
   EXPECT_EQ(after.st_gid, GROUP);
-  EXPECT_EQ(attributeOf(file, "system.posix_acl_access"), acl);
-  EXPECT_EQ(attributeOf(file, "user.station"), "N0CALL");
-  EXPECT_EQ(attributeOf(file, "security.capability"), std::nullopt);
+  expectAclAndAttributeKept(file, *acl);
 }
 
 // An attribute only a privileged user may set cannot be given to the new file by its owner: the

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,20 +61,13 @@ TEST(PfhSecurity, EditKeepsTheAclAndAttributesButNoCapability) {
   }
   TempDir dir;
   fs::path file = dir.write("f", soundFile(ITEMS, BODY));
-  ASSERT_EQ(chmod(file.c_str(), 0640), 0);
-  ASSERT_EQ(std::system(("setfacl -m u:nobody:rw " + file.string()).c_str()), 0);
-  ASSERT_TRUE(setAttribute(file, "user.station", "N0CALL"));
-  ASSERT_TRUE(setAttribute(file, "security.capability", netRawCapability()));
-  std::optional<std::string> acl = attributeOf(file, "system.posix_acl_access");
+  std::optional<std::string> acl = giveAclAttributeAndCapability(file);
   ASSERT_TRUE(acl);
   VekRun run = runPfh({"edit", "--set", "Title=New", "f"}, {.workingDirectory = dir.path()});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out + run.err, "");
   EXPECT_NE(readFile(file), soundFile(ITEMS, BODY));
-  EXPECT_EQ(linkStatusOf(file).st_mode & 07777, 0660u); // the group bits are the ACL's mask
-  EXPECT_EQ(attributeOf(file, "system.posix_acl_access"), acl);
-  EXPECT_EQ(attributeOf(file, "user.station"), "N0CALL");
-  EXPECT_EQ(attributeOf(file, "security.capability"), std::nullopt);
+  expectAclAndAttributeKept(file, *acl);
 }
 
 // Each refusal leaves the file, its mode and its names as they were.

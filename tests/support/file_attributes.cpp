@@ -1,6 +1,7 @@
 #include "support/file_attributes.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
@@ -22,6 +23,18 @@ void appendLittleEndian(std::string& bytes, std::uint32_t value) {
   }
 }
 
+// A file capability (CAP_NET_RAW, permitted and effective), as setcap writes it.
+std::string netRawCapability() {
+  constexpr std::uint32_t REVISION_2_EFFECTIVE = 0x02000001;
+  constexpr std::uint32_t NET_RAW = 1u << 13;
+  std::string bytes;
+  appendLittleEndian(bytes, REVISION_2_EFFECTIVE);
+  for (std::uint32_t word : {NET_RAW, 0u, 0u, 0u}) { // permitted, inheritable; the high words
+    appendLittleEndian(bytes, word);
+  }
+  return bytes;
+}
+
 } // namespace
 
 std::optional<std::string> attributeOf(const std::filesystem::path& file, const std::string& name) {
@@ -39,15 +52,21 @@ bool setAttribute(const std::filesystem::path& file, const std::string& name,
   return lsetxattr(file.c_str(), name.c_str(), value.data(), value.size(), 0) == 0;
 }
 
-std::string netRawCapability() {
-  constexpr std::uint32_t REVISION_2_EFFECTIVE = 0x02000001;
-  constexpr std::uint32_t NET_RAW = 1u << 13;
-  std::string bytes;
-  appendLittleEndian(bytes, REVISION_2_EFFECTIVE);
-  for (std::uint32_t word : {NET_RAW, 0u, 0u, 0u}) { // permitted, inheritable; the high words
-    appendLittleEndian(bytes, word);
+std::optional<std::string> giveAclAttributeAndCapability(const std::filesystem::path& file) {
+  if (chmod(file.c_str(), 0640) != 0 ||
+      std::system(("setfacl -m u:nobody:rw '" + file.string() + "'").c_str()) != 0 ||
+      !setAttribute(file, "user.station", "N0CALL") ||
+      !setAttribute(file, "security.capability", netRawCapability())) {
+    return std::nullopt;
   }
-  return bytes;
+  return attributeOf(file, "system.posix_acl_access");
+}
+
+void expectAclAndAttributeKept(const std::filesystem::path& file, const std::string& acl) {
+  EXPECT_EQ(linkStatusOf(file).st_mode & 07777, 0660u); // the group bits are the ACL's mask
+  EXPECT_EQ(attributeOf(file, "system.posix_acl_access"), acl);
+  EXPECT_EQ(attributeOf(file, "user.station"), "N0CALL");
+  EXPECT_EQ(attributeOf(file, "security.capability"), std::nullopt);
 }
 
 struct stat linkStatusOf(const std::filesystem::path& file) {

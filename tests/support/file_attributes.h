@@ -10,8 +10,13 @@ std::optional<std::string> attributeOf(const std::filesystem::path& file, const 
 // Sets an extended attribute; false when the system refuses it.
 bool setAttribute(const std::filesystem::path& file, const std::string& name,
                   const std::string& value);
-// A file capability (CAP_NET_RAW, permitted and effective), as setcap writes it.
-std::string netRawCapability();
+// Gives file mode 0640 with an ACL entry that lets the user nobody read and write it, the
+// attribute user.station=N0CALL and a file capability (CAP_NET_RAW); returns its access ACL,
+// none when something could not be set.
+std::optional<std::string> giveAclAttributeAndCapability(const std::filesystem::path& file);
+// Checks that file kept the access ACL acl (with the mode it implies) and the user attribute, and
+// lost the capability, as a replacement of it must.
+void expectAclAndAttributeKept(const std::filesystem::path& file, const std::string& acl);
 // The status of what stands under the name itself, a link not followed.
 struct stat linkStatusOf(const std::filesystem::path& file);
 
