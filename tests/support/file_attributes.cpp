@@ -1,7 +1,6 @@
 #include "support/file_attributes.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
@@ -35,6 +34,38 @@ std::string netRawCapability() {
   return bytes;
 }
 
+void appendAclEntry(std::string& bytes, std::uint16_t tag, std::uint16_t permissions,
+                    std::uint32_t id) {
+  bytes.push_back(static_cast<char>(tag));
+  bytes.push_back(static_cast<char>(tag >> 8));
+  bytes.push_back(static_cast<char>(permissions));
+  bytes.push_back(static_cast<char>(permissions >> 8));
+  appendLittleEndian(bytes, id);
+}
+
+// The access ACL of setfacl -m u:nobody:rw on a file of mode 0640: its owner rw, nobody rw, its
+// group r, a mask of rw, others nothing.
+std::string nobodyMayWrite() {
+  constexpr std::uint32_t VERSION = 2;
+  constexpr std::uint32_t NO_ID = 0xFFFFFFFF;
+  constexpr std::uint32_t NOBODY = 65534;
+  enum : std::uint16_t {
+    USER_OBJ = 0x01,
+    USER = 0x02,
+    GROUP_OBJ = 0x04,
+    MASK = 0x10,
+    OTHER = 0x20
+  };
+  std::string bytes;
+  appendLittleEndian(bytes, VERSION);
+  appendAclEntry(bytes, USER_OBJ, 6, NO_ID);
+  appendAclEntry(bytes, USER, 6, NOBODY);
+  appendAclEntry(bytes, GROUP_OBJ, 4, NO_ID);
+  appendAclEntry(bytes, MASK, 6, NO_ID);
+  appendAclEntry(bytes, OTHER, 0, NO_ID);
+  return bytes;
+}
+
 } // namespace
 
 std::optional<std::string> attributeOf(const std::filesystem::path& file, const std::string& name) {
@@ -54,7 +85,7 @@ bool setAttribute(const std::filesystem::path& file, const std::string& name,
 
 std::optional<std::string> giveAclAttributeAndCapability(const std::filesystem::path& file) {
   if (chmod(file.c_str(), 0640) != 0 ||
-      std::system(("setfacl -m u:nobody:rw '" + file.string() + "'").c_str()) != 0 ||
+      !setAttribute(file, "system.posix_acl_access", nobodyMayWrite()) ||
       !setAttribute(file, "user.station", "N0CALL") ||
       !setAttribute(file, "security.capability", netRawCapability())) {
     return std::nullopt;

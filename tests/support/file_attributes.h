@@ -10,7 +10,8 @@ std::optional<std::string> attributeOf(const std::filesystem::path& file, const 
 // Sets an extended attribute; false when the system refuses it.
 bool setAttribute(const std::filesystem::path& file, const std::string& name,
                   const std::string& value);
-// Gives file mode 0640 with an ACL entry that lets the user nobody read and write it, the
+// Gives file mode 0640 with an ACL entry that lets the user nobody read and write it (as
+// setfacl -m u:nobody:rw does), the
 // attribute user.station=N0CALL and a file capability (CAP_NET_RAW); returns its access ACL,
 // none when something could not be set.
 std::optional<std::string> giveAclAttributeAndCapability(const std::filesystem::path& file);
