@@ -32,9 +32,17 @@ template <typename Read> bool readGrowing(std::string& text, Read read) {
   }
 }
 
+// An attribute the new file was given already (a security label from the folder, say) is left
+// as it is: setting it again may need a privilege that keeping it does not.
 bool setOn(int descriptor, const std::pair<std::string, std::string>& attribute) {
-  return fsetxattr(descriptor, attribute.first.c_str(), attribute.second.data(),
-                   attribute.second.size(), 0) == 0;
+  const auto& [name, value] = attribute;
+  std::string present(value.size(), '\0');
+  if (fgetxattr(descriptor, name.c_str(), present.data(), present.size()) ==
+          static_cast<ssize_t>(value.size()) &&
+      present == value) {
+    return true;
+  }
+  return fsetxattr(descriptor, name.c_str(), value.data(), value.size(), 0) == 0;
 }
 
 } // namespace
