@@ -82,7 +82,7 @@ public:
   // else the next read's. After Bytes comes Bytes again or the end.
   Block nextBlock();
   // Reads blocks of size bytes from the next read on: a body is copied fastest in larger blocks
-  // than it is shown in.
+  // than it is shown in. A size below 4096 bytes, 0 included, is taken as 4096.
   void useBlocksOf(std::size_t size);
   // The offset from the start of the input of the first byte not yet handed out.
   std::uint64_t position() const;

@@ -84,7 +84,7 @@ int refuse(const pfh::DirectoryVerdict& verdict, const char* name, std::FILE* er
     warnHeaderChecksum(err, name, verdict.faultySum);
     break;
   case pfh::DirectoryFault::CutShort:
-    std::fprintf(err, "%s: incomplete Pacsat File Header\n", name);
+    std::fprintf(err, "%s: incomplete Pacsat File Header\n", shownName(err, name).c_str());
     break;
   case pfh::DirectoryFault::None:
     return STATUS_OK;

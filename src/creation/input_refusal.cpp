@@ -9,6 +9,7 @@
 #include "creation/header_writer.h"
 #include "files/exit_status.h"
 #include "files/headed_copy.h"
+#include "files/messages.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ int refuseUnsuitableInput(const InputFile& input, const char* inputName, const c
                           Console console) {
   if (readsStandardInput(input)) {
     std::fprintf(console.err, "%s: the input is standard input, which gives the answers\n",
-                 inputName);
+                 shownName(console.err, inputName).c_str());
     return STATUS_CANNOT_OPEN_INPUT;
   }
   pfh::HeaderBuilder shortest = shortestHeader(inputName);

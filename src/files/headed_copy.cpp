@@ -7,13 +7,14 @@
 namespace {
 
 int reportTooLarge(std::FILE* err, const CopyNames& names) {
-  std::fprintf(err, "%s: too large for a Pacsat File Header\n", names.input);
+  std::fprintf(err, "%s: too large for a Pacsat File Header\n", shownName(err, names.input).c_str());
   return STATUS_TOO_LARGE;
 }
 
 int reportRefusal(std::FILE* err, const CopyNames& names, pfh::Refusal refusal) {
   if (refusal == pfh::Refusal::HeaderTooLong) {
-    std::fprintf(err, "%s: the header would be longer than 65535 bytes\n", names.output);
+    std::fprintf(err, "%s: the header would be longer than 65535 bytes\n",
+                 shownName(err, names.output).c_str());
     return STATUS_TOO_LARGE;
   }
   return reportTooLarge(err, names);

@@ -3,7 +3,7 @@
 #include "files/messages.h"
 
 void reportChangedMeanwhile(std::FILE* err, const char* name, const char* doing) {
-  std::fprintf(err, "%s: changed while it was being %s\n", name, doing);
+  std::fprintf(err, "%s: changed while it was being %s\n", shownName(err, name).c_str(), doing);
 }
 
 int reportInPlaceFailure(std::FILE* err, const char* name, const InPlaceReplacement& replacement,

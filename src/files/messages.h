@@ -6,6 +6,13 @@
 
 #include "files/file_failure.h"
 
+// name as it goes to stream in a message or a line: on a terminal with its controls, line feeds
+// and bidirectional controls visible, as item texts are, since a file name is text from outside
+// too and could otherwise forge a line or steer the terminal; elsewhere as it stands.
+std::string shownName(std::FILE* stream, const char* name);
+
+// Every message below names its file as shownName shows it.
+
 // "name: system message" for the current errno.
 void reportError(std::FILE* err, const char* name);
 // "name: system message" for the error number error.

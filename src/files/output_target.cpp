@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/interruption.h"
+
 namespace {
 
 // The errors of a folder that its user may not add a file to; any other error is the folder's
@@ -12,6 +14,11 @@ namespace {
 bool isRefusedByPermissions(const FileFailure& failure) {
   return failure.step == FileFailure::Step::MakeTemporary &&
          (failure.error == EACCES || failure.error == EPERM);
+}
+
+bool isLink(const char* name) {
+  struct stat status {};
+  return lstat(name, &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 } // namespace
@@ -22,51 +29,91 @@ FileResult OutputTarget::open(const InputFile& input, const char* name) {
   }
   struct stat named {};
   if (stat(name, &named) == 0 && !S_ISREG(named.st_mode)) {
-    return openInPlace(name, true);
+    return openDevice(name);
   }
-  if (FileResult failure = replacement_.resolve(name)) {
-    return failure;
+  // The system's own open decides where a link may lead; the file it reaches is the one
+  // replaced, or written in place.
+  OutputFile opened(::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  if (!opened.isOpen() && errno == ENOENT && isLink(name)) {
+    return createThroughLink(name);
   }
-  const std::optional<struct stat>& old = replacement_.existing();
-  if (!old) {
+  if (!opened.isOpen()) {
+    if (errno != ENOENT) {
+      return FileFailure{FileFailure::Step::Open, errno};
+    }
+    if (FileResult failure = replacement_.resolve(name, nullptr)) {
+      return failure;
+    }
     return replacement_.createTemporary();
   }
-  // A rename would leave the other names with the old bytes.
-  if (old->st_nlink > 1) {
-    return openInPlace(name, false);
+  struct stat old {};
+  if (fstat(opened.descriptor(), &old) != 0) {
+    return FileFailure{FileFailure::Step::Open, errno};
+  }
+  // A rename would leave the other names with the old bytes; a name pointed elsewhere since the
+  // open leaves the file that was opened as the one to write.
+  if (!S_ISREG(old.st_mode) || old.st_nlink > 1 || replacement_.resolve(name, &old)) {
+    return writeInPlace(std::move(opened));
   }
   if (FileResult failure = replacement_.createTemporary()) {
-    return isRefusedByPermissions(*failure) ? openInPlace(name, false) : failure;
+    return isRefusedByPermissions(*failure) ? writeInPlace(std::move(opened)) : failure;
   }
-  // Written in place, the file stays its owner's.
-  if (!replacement_.takeOwnerAndGroup(*old)) {
+  // Written in place, the file stays its owner's and keeps its attributes.
+  if (!replacement_.mayTakeOwnerAndGroup(old) ||
+      replacement_.takeAttributes(opened.descriptor())) {
     replacement_.discard();
-    return openInPlace(name, false);
+    return writeInPlace(std::move(opened));
   }
-  if (!replacement_.takePermissions(*old)) {
-    int reason = errno;
-    replacement_.discard();
-    return FileFailure{FileFailure::Step::Open, reason};
-  }
+  replacement_.keepAccessOf(old);
   return std::nullopt;
 }
 
-FileResult OutputTarget::openInPlace(const char* name, bool isDevice) {
+FileResult OutputTarget::createThroughLink(const char* name) {
+  // Made where the open puts it, and taken away again at once: the new file takes the name only
+  // when whole, as it would without the link.
+  InterruptionsHeld held;
+  OutputFile made(::open(name, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0600));
+  if (!made.isOpen()) {
+    return FileFailure{FileFailure::Step::Open, errno};
+  }
+  struct stat created {};
+  if (fstat(made.descriptor(), &created) != 0) {
+    return FileFailure{FileFailure::Step::Open, errno};
+  }
+  if (FileResult failure = replacement_.resolve(name, &created)) {
+    return failure;
+  }
+  if (created.st_size == 0 && created.st_nlink == 1) {
+    replacement_.removeExisting();
+  }
+  return replacement_.createTemporary();
+}
+
+FileResult OutputTarget::openDevice(const char* name) {
   // A device emptied later, as -a's output would be, is opened for reading too: the open of a
   // FIFO then does not wait for a reader, and -a's test that the output can seek refuses it.
-  int access = isDevice && emptying_ == Emptying::AtFirstWrite ? O_RDWR : O_WRONLY;
-  int flags = access | O_CREAT | O_CLOEXEC | (emptying_ == Emptying::AtOpen ? O_TRUNC : 0);
-  inPlace_ = OutputFile(::open(name, flags, 0666));
+  int access = emptying_ == Emptying::AtFirstWrite ? O_RDWR : O_WRONLY;
+  return writeInPlace(OutputFile(::open(name, access | O_CREAT | O_CLOEXEC, 0666)));
+}
+
+FileResult OutputTarget::writeInPlace(OutputFile opened) {
+  inPlace_ = std::move(opened);
   if (!inPlace_.isOpen()) {
     return FileFailure{FileFailure::Step::Open, errno};
   }
-  struct stat opened {};
-  if (fstat(inPlace_.descriptor(), &opened) != 0) {
+  struct stat status {};
+  if (fstat(inPlace_.descriptor(), &status) != 0) {
     return FileFailure{FileFailure::Step::Open, errno};
   }
   // A device can be neither emptied nor synced, and needs neither.
-  isRegular_ = S_ISREG(opened.st_mode);
-  emptied_ = emptying_ == Emptying::AtOpen || !isRegular_;
+  isRegular_ = S_ISREG(status.st_mode);
+  emptied_ = !isRegular_;
+  if (emptying_ == Emptying::AtOpen && isRegular_) {
+    if (ftruncate(inPlace_.descriptor(), 0) != 0) {
+      return FileFailure{FileFailure::Step::Open, errno};
+    }
+    emptied_ = true;
+  }
   return std::nullopt;
 }
 

@@ -22,9 +22,9 @@ public:
   OutputTarget(SafeReplacement::Durability durability, Emptying emptying)
       : replacement_(durability), durability_(durability), emptying_(emptying) {}
 
-  // Opens name for writing; refuses the input itself (Step::SameFile). New files get
-  // 0666 & ~umask; a replacement takes the old file's permission bits as
-  // SafeReplacement::takePermissions gives them.
+  // Opens name for writing, following a link only where the system's open does; refuses the
+  // input itself (Step::SameFile). New files get 0666 & ~umask; a replacement takes the old
+  // file's owner, group, permission bits and extended attributes as SafeReplacement keeps them.
   FileResult open(const InputFile& input, const char* name);
   // The folder named in a failure to make the temporary file.
   const std::string& folderName() const { return replacement_.folderName(); }
@@ -40,7 +40,11 @@ public:
   FileResult finish();
 
 private:
-  FileResult openInPlace(const char* name, bool isDevice);
+  FileResult openDevice(const char* name);
+  // Makes the file that a dangling link leads to, where the system's open would, and replaces it.
+  FileResult createThroughLink(const char* name);
+  // Writes the file opened in place, emptied as emptying_ says.
+  FileResult writeInPlace(OutputFile opened);
 
   SafeReplacement replacement_;
   OutputFile inPlace_; // open when the output is written in place

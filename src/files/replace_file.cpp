@@ -1,24 +1,72 @@
 #include "files/replace_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <climits>
 #include <ctime>
 #include <fcntl.h>
-#include <memory>
 #include <sys/random.h>
 #include <unistd.h>
+#include <vector>
 
 #include "files/interruption.h"
 
 namespace {
 
-struct FreeDeleter {
-  void operator()(char* memory) const { std::free(memory); }
-};
-
 constexpr int TEMPORARY_NAME_TRIES = 100;
+constexpr int MOST_LINKS_FOLLOWED = 40; // as the system's own open follows at most
+
+bool isSameInode(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+bool isSameTime(const timespec& one, const timespec& other) {
+  return one.tv_sec == other.tv_sec && one.tv_nsec == other.tv_nsec;
+}
+
+bool isMemberOf(gid_t group) {
+  if (group == getegid()) {
+    return true;
+  }
+  int count = getgroups(0, nullptr);
+  std::vector<gid_t> groups(static_cast<std::size_t>(count > 0 ? count : 0));
+  count = getgroups(static_cast<int>(groups.size()), groups.data());
+  return count > 0 && std::find(groups.begin(), groups.begin() + count, group) != groups.end();
+}
+
+mode_t currentUmask() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+// name with its own links followed, as an open follows them, down to the name of what they
+// lead to (a link's relative target counts from the link's folder); empty, with errno, when a
+// link cannot be read or there are too many.
+std::string followedLinks(const char* name) {
+  std::string path = name;
+  for (int followed = 0;; ++followed) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+      return path;
+    }
+    if (followed == MOST_LINKS_FOLLOWED) {
+      errno = ELOOP;
+      return {};
+    }
+    std::string target(PATH_MAX, '\0');
+    ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) {
+      return {};
+    }
+    target.resize(static_cast<std::size_t>(length));
+    std::size_t slash = path.rfind('/');
+    path = target.starts_with('/') || slash == std::string::npos
+               ? target
+               : path.substr(0, slash + 1) + target;
+  }
+}
 
 // ".vek-" and six letters or digits, chosen at random so that runs side by side never meet.
 std::string temporaryName() {
@@ -61,26 +109,21 @@ void SafeReplacement::discard() {
   }
 }
 
+void SafeReplacement::removeExisting() {
+  unlinkat(folder_, entry_.c_str(), 0);
+  existing_.reset();
+}
+
 FileFailure SafeReplacement::fail(FileFailure::Step step) {
   int reason = errno;
   discard();
   return {step, reason};
 }
 
-FileResult SafeReplacement::prepare(const char* name) {
-  FileResult failure = resolve(name);
-  return failure ? failure : createTemporary();
-}
-
-FileResult SafeReplacement::resolve(const char* name) {
-  std::string path = name;
-  struct stat nameStatus {};
-  if (lstat(name, &nameStatus) == 0 && S_ISLNK(nameStatus.st_mode)) {
-    std::unique_ptr<char, FreeDeleter> resolved(realpath(name, nullptr));
-    if (!resolved) {
-      return FileFailure{FileFailure::Step::Open, errno};
-    }
-    path = resolved.get();
+FileResult SafeReplacement::resolve(const char* name, const struct stat* opened) {
+  std::string path = opened != nullptr ? followedLinks(name) : std::string(name);
+  if (path.empty()) {
+    return FileFailure{FileFailure::Step::Open, errno};
   }
   std::size_t slash = path.rfind('/');
   folderName_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
@@ -95,6 +138,10 @@ FileResult SafeReplacement::resolve(const char* name) {
   } else if (errno != ENOENT) {
     return FileFailure{FileFailure::Step::Open, errno};
   }
+  // Between the open and the look at the folder, the name was pointed elsewhere.
+  if (opened != nullptr && (!existing_ || !isSameInode(*existing_, *opened))) {
+    return FileFailure{FileFailure::Step::Refused};
+  }
   return std::nullopt;
 }
 
@@ -108,7 +155,7 @@ FileResult SafeReplacement::createTemporary() {
     std::string candidate = temporaryName();
     InterruptionsHeld held;
     int descriptor =
-        openat(folder_, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        openat(folder_, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor >= 0) {
       temporary_ = candidate;
       removeOnInterruption(folder_, temporary_.c_str());
@@ -122,34 +169,71 @@ FileResult SafeReplacement::createTemporary() {
   return FileFailure{FileFailure::Step::MakeTemporary, errno};
 }
 
+FileResult SafeReplacement::takeAttributes(int descriptor) {
+  if (!attributes_.readFrom(descriptor) || !attributes_.setOthersOn(output_.descriptor())) {
+    return FileFailure{FileFailure::Step::KeepAttributes, errno};
+  }
+  return std::nullopt;
+}
+
 bool SafeReplacement::isUnchanged(const struct stat& before) const {
   struct stat now {};
   return fstatat(folder_, entry_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-         now.st_dev == before.st_dev && now.st_ino == before.st_ino &&
-         now.st_size == before.st_size && now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-         now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+         isSameInode(now, before) && now.st_size == before.st_size &&
+         isSameTime(now.st_mtim, before.st_mtim) && isSameTime(now.st_ctim, before.st_ctim);
 }
 
-bool SafeReplacement::takePermissions(const struct stat& original) {
-  return fchmod(output_.descriptor(), original.st_mode & 07777 & ~(S_ISUID | S_ISGID)) == 0;
-}
-
-bool SafeReplacement::takeOwnerAndGroup(const struct stat& original) {
+bool SafeReplacement::mayTakeOwnerAndGroup(const struct stat& original) const {
   struct stat made {};
   if (fstat(output_.descriptor(), &made) != 0) {
     return false;
   }
-  if (made.st_uid == original.st_uid && made.st_gid == original.st_gid) {
+  // Only a privileged runner gives a file away; any owner may give it one of its own groups.
+  if (geteuid() == 0 || (made.st_uid == original.st_uid && made.st_gid == original.st_gid)) {
     return true;
   }
-  uid_t owner = made.st_uid == original.st_uid ? static_cast<uid_t>(-1) : original.st_uid;
-  gid_t group = made.st_gid == original.st_gid ? static_cast<gid_t>(-1) : original.st_gid;
-  return fchown(output_.descriptor(), owner, group) == 0;
+  return made.st_uid == original.st_uid && isMemberOf(original.st_gid);
+}
+
+FileResult SafeReplacement::giveAccess() {
+  int descriptor = output_.descriptor();
+  if (!original_) {
+    if (fchmod(descriptor, 0666 & ~currentUmask()) != 0) {
+      return FileFailure{FileFailure::Step::KeepPermissions, errno};
+    }
+    return std::nullopt;
+  }
+  struct stat made {};
+  if (fstat(descriptor, &made) != 0) {
+    return FileFailure{FileFailure::Step::KeepOwner, errno};
+  }
+  if (made.st_uid != original_->st_uid || made.st_gid != original_->st_gid) {
+    uid_t owner = made.st_uid == original_->st_uid ? static_cast<uid_t>(-1) : original_->st_uid;
+    gid_t group = made.st_gid == original_->st_gid ? static_cast<gid_t>(-1) : original_->st_gid;
+    if (fchown(descriptor, owner, group) != 0) {
+      return FileFailure{FileFailure::Step::KeepOwner, errno};
+    }
+  }
+  // The access ACL comes last: its mask is the old permissions' group bits, which it sets again.
+  if (fchmod(descriptor, original_->st_mode & 07777 & ~(S_ISUID | S_ISGID)) != 0) {
+    return FileFailure{FileFailure::Step::KeepPermissions, errno};
+  }
+  if (!attributes_.setAccessListOn(descriptor)) {
+    return FileFailure{FileFailure::Step::KeepAttributes, errno};
+  }
+  return std::nullopt;
 }
 
 FileResult SafeReplacement::commit(const std::function<bool()>& mayReplace) {
   bool synced = durability_ == Durability::Unsynced || output_.sync();
-  if (!synced || !output_.close()) {
+  if (!synced) {
+    return fail(FileFailure::Step::Write);
+  }
+  if (FileResult failure = giveAccess()) {
+    discard();
+    return failure;
+  }
+  if (!output_.close()) {
     return fail(FileFailure::Step::Write);
   }
   if (mayReplace && !mayReplace()) {

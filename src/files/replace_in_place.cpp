@@ -5,14 +5,6 @@
 
 #include "files/exit_status.h"
 
-namespace {
-
-bool isSameInode(const struct stat& one, const struct stat& other) {
-  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
-} // namespace
-
 FileResult InPlaceReplacement::open(const char* name) {
   input_.emplace(openInput(name, InputWait::NotAtAll));
   if (!*input_) {
@@ -24,26 +16,19 @@ FileResult InPlaceReplacement::open(const char* name) {
   if (flock(input_->descriptor(), LOCK_EX) != 0 || fstat(input_->descriptor(), &read_) != 0) {
     return FileFailure{FileFailure::Step::OpenInput, errno};
   }
-  if (FileResult failure = replacement_.resolve(name)) {
-    return failure;
-  }
-  if (!replacement_.existing() || !isSameInode(*replacement_.existing(), read_)) {
-    return FileFailure{FileFailure::Step::Refused};
-  }
-  return std::nullopt;
+  return replacement_.resolve(name, &read_);
 }
 
 FileResult InPlaceReplacement::createTemporary() {
+  // The other names would keep the old bytes.
+  if (read_.st_nlink > 1) {
+    return FileFailure{FileFailure::Step::HardLinks};
+  }
   if (FileResult failure = replacement_.createTemporary()) {
     return failure;
   }
-  if (!replacement_.takeOwnerAndGroup(read_)) {
-    return FileFailure{FileFailure::Step::KeepOwner, errno};
-  }
-  if (!replacement_.takePermissions(read_)) {
-    return FileFailure{FileFailure::Step::KeepPermissions, errno};
-  }
-  return std::nullopt;
+  replacement_.keepAccessOf(read_);
+  return replacement_.takeAttributes(input_->descriptor());
 }
 
 FileResult InPlaceReplacement::commit() {
@@ -65,6 +50,8 @@ int inPlaceFailureStatus(const FileFailure& failure) {
   case FileFailure::Step::MakeTemporary:
   case FileFailure::Step::KeepOwner:
   case FileFailure::Step::KeepPermissions:
+  case FileFailure::Step::KeepAttributes:
+  case FileFailure::Step::HardLinks:
     break;
   }
   return STATUS_CANNOT_OPEN_OUTPUT;

@@ -15,6 +15,11 @@ constexpr std::size_t READ_BLOCK_SIZE = std::size_t{64} * 1024;
 // The kernel copies a read into a buffer that starts off a cache line (as malloc's large blocks
 // do, 16 bytes into a page) about a quarter more slowly, so the reads go to a line's start.
 constexpr std::size_t BUFFER_ALIGNMENT = 64;
+
+// A buffer that can always take the bytes it keeps, the alignment's lead and room for a read
+// after them.
+constexpr std::size_t SMALLEST_BLOCK_SIZE = 4096;
+static_assert(SMALLEST_BLOCK_SIZE >= 4 * BUFFER_ALIGNMENT);
 } // namespace
 
 struct Reader::State {
@@ -163,7 +168,7 @@ Block Reader::nextBlock() {
 }
 
 void Reader::useBlocksOf(std::size_t size) {
-  state_->wantedBlockSize = size;
+  state_->wantedBlockSize = std::max(size, SMALLEST_BLOCK_SIZE);
 }
 
 std::uint64_t Reader::position() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/exit_status.h"
+#include "files/messages.h"
 #include "header_file.h"
 #include "json_output.h"
 #include "subcommands.h"
@@ -107,9 +108,11 @@ void printLines(const char* name, const std::array<Check, 6>& checks, bool verbo
                 Console console) {
   for (const Check& check : checks) {
     if (!check.problem.empty()) {
-      std::fprintf(console.out, "%s: %s\n", name, check.problem.c_str());
+      std::fprintf(console.out, "%s: %s\n", shownName(console.out, name).c_str(),
+                   check.problem.c_str());
     } else if (verbose && check.outcome.made) {
-      std::fprintf(console.out, "%s: %s passed\n", name, check.label);
+      std::fprintf(console.out, "%s: %s passed\n", shownName(console.out, name).c_str(),
+                   check.label);
     }
   }
 }

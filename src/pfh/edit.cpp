@@ -1,6 +1,7 @@
 #include <optional>
 #include <vector>
 
+#include "directory_file.h"
 #include "files/exit_status.h"
 #include "files/headed_copy.h"
 #include "files/in_place_report.h"
@@ -39,9 +40,10 @@ int reportFailure(std::FILE* err, const char* name, const InPlaceReplacement& re
 }
 
 // The header at the start of the file, refused unless it is whole and passes its checksum:
-// writing it again would give a damaged header a checksum that passes.
-std::optional<pfh::HeaderEditor> readHeader(pfh::Reader& reader, const char* name, std::FILE* err,
-                                            int& status) {
+// writing it again would give a damaged header a checksum that passes. A directory file is
+// refused too: its other headers would become the first one's body.
+std::optional<pfh::HeaderEditor> readHeader(pfh::Reader& reader, const InPlaceReplacement& file,
+                                            const char* name, std::FILE* err, int& status) {
   pfh::Step step = reader.next();
   status = STATUS_BAD_HEADER;
   switch (step.kind) {
@@ -54,14 +56,21 @@ std::optional<pfh::HeaderEditor> readHeader(pfh::Reader& reader, const char* nam
     reportNoHeader(err, name);
     return std::nullopt;
   case pfh::StepKind::CutShort:
-    std::fprintf(err, "%s: the header is cut short, so it is not edited\n", name);
+    std::fprintf(err, "%s: the header is cut short, so it is not edited\n",
+                 shownName(err, name).c_str());
     return std::nullopt;
   case pfh::StepKind::Header:
     break;
   }
   if (!step.header.passes()) {
-    std::fprintf(err, "%s: the header fails its checksum (%04x), so it is not edited\n", name,
-                 step.header.computedSum());
+    std::fprintf(err, "%s: the header fails its checksum (%04x), so it is not edited\n",
+                 shownName(err, name).c_str(), step.header.computedSum());
+    return std::nullopt;
+  }
+  if (isDirectoryFile(file.descriptor(), step.header,
+                      static_cast<std::uint64_t>(file.read().st_size))) {
+    std::fprintf(err, "%s: holds more than one header (a directory file)\n",
+                 shownName(err, name).c_str());
     return std::nullopt;
   }
   status = STATUS_OK;
@@ -104,7 +113,8 @@ int editCommand(const Request& request, Console console) {
   }
   pfh::Reader reader(replacement.input());
   int status = STATUS_OK;
-  std::optional<pfh::HeaderEditor> header = readHeader(reader, name, console.err, status);
+  std::optional<pfh::HeaderEditor> header =
+      readHeader(reader, replacement, name, console.err, status);
   if (!header) {
     return status;
   }

@@ -1,5 +1,7 @@
 #include "json_output.h"
 
+#include <array>
+
 #include "pfh/catalogue.h"
 #include "pfh/utc_time.h"
 #include "pfh/values.h"
@@ -122,9 +124,57 @@ Json itemsJson(const pfh::HeaderView& header) {
   return items;
 }
 
+namespace {
+
+// The UTF-8 bytes of the characters that a terminal would take as controls or that reorder a
+// line, which the dump leaves as they are: DEL, U+0080..U+009F and the bidirectional controls
+// U+202A..U+202E and U+2066..U+2069. Outside strings a dump holds only ASCII, so each is a
+// string's character.
+std::size_t controlLength(std::string_view text, std::size_t at, unsigned& code) {
+  auto byte = [&text](std::size_t index) { return static_cast<unsigned char>(text[index]); };
+  if (byte(at) == 0x7F) {
+    code = 0x7F;
+    return 1;
+  }
+  if (byte(at) == 0xC2 && at + 1 < text.size() && byte(at + 1) >= 0x80 && byte(at + 1) <= 0x9F) {
+    code = byte(at + 1);
+    return 2;
+  }
+  if (byte(at) == 0xE2 && at + 2 < text.size()) {
+    code = 0x2000 | (byte(at + 1) & 0x3Fu) << 6 | (byte(at + 2) & 0x3Fu);
+    bool continued = (byte(at + 1) & 0xC0) == 0x80 && (byte(at + 2) & 0xC0) == 0x80;
+    if (continued && ((code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069))) {
+      return 3;
+    }
+  }
+  return 0;
+}
+
+// A dump's text with those characters written as \uXXXX, the same JSON value.
+std::string withControlsEscaped(const std::string& dumped) {
+  std::string escaped;
+  escaped.reserve(dumped.size());
+  for (std::size_t at = 0; at < dumped.size();) {
+    unsigned code = 0;
+    std::size_t length = controlLength(dumped, at, code);
+    if (length == 0) {
+      escaped.push_back(dumped[at++]);
+      continue;
+    }
+    std::array<char, 7> form{};
+    std::snprintf(form.data(), form.size(), "\\u%04x", code);
+    escaped.append(form.data(), 6);
+    at += length;
+  }
+  return escaped;
+}
+
+} // namespace
+
 void printJsonLine(std::FILE* out, const Json& object) {
   // Every text was made valid UTF-8 on its way in; replace stands guard all the same.
-  std::string line = object.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string line =
+      withControlsEscaped(object.dump(-1, ' ', false, Json::error_handler_t::replace));
   line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), out);
 }

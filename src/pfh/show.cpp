@@ -71,7 +71,8 @@ int showFile(const char* name, const Request& request, Console console) {
     warnHeaderChecksum(console.err, name, header.computedSum());
   }
   if (file.whole() && header.bodyChecksum() != file.bodySum) {
-    std::fprintf(console.err, "Warning: %s: body checksum error (%04x)\n", name, file.bodySum);
+    std::fprintf(console.err, "Warning: %s: body checksum error (%04x)\n",
+                 shownName(console.err, name).c_str(), file.bodySum);
   }
   return STATUS_OK;
 }
@@ -84,7 +85,8 @@ int showCommand(const Request& request, Console console) {
   for (std::size_t index = 0; index < request.operands.size(); ++index) {
     const char* name = request.operands[index].c_str();
     if (headed) {
-      std::fprintf(console.out, "%s==> %s <==\n", index == 0 ? "" : "\n", name);
+      std::fprintf(console.out, "%s==> %s <==\n", index == 0 ? "" : "\n",
+                   shownName(console.out, name).c_str());
     }
     status = std::max(status, showFile(name, request, console));
   }

@@ -158,6 +158,15 @@ TEST(DirectoryCleaning, ThePlanAccountsForEveryByteAsTheCleaningWritesIt) {
     }
     EXPECT_EQ(end, directory.size()) << "round " << round;
   }
+// The bytes belong to the caller, who may change them after the check; the walk then stops
+// where they no longer hold a header instead of stepping on the spot.
+TEST(DirectoryCleaning, BytesChangedAfterTheCheckEndTheWalk) {
+  const Bytes one = numbered(1);
+  Bytes directory = concat({numbered(2), one});
+  pfh::DirectoryCleaning cleaning(directory);
+  ASSERT_FALSE(cleaning.alreadyClean());
+  std::fill(directory.begin(), directory.end(), 0);
+  EXPECT_EQ(keptOf(cleaning.plan()), std::vector<KeptAt>{});
 }
 
 } // namespace

@@ -293,7 +293,8 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
       redirect(inputPath, O_RDONLY, STDIN_FILENO);
     }
     if (options.terminalOutput) {
-      if (dup2(terminalSlave, STDOUT_FILENO) < 0) {
+      if (dup2(terminalSlave, STDOUT_FILENO) < 0 ||
+          (options.terminalErrors && dup2(terminalSlave, STDERR_FILENO) < 0)) {
         _exit(127);
       }
       close(terminalSlave);
@@ -308,7 +309,9 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
     } else {
       redirect(outPath, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
     }
-    redirect(errPath, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+    if (!options.terminalErrors) {
+      redirect(errPath, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+    }
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
       _exit(127);
     }
@@ -386,7 +389,9 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
   } else if (options.standardOutput.empty()) {
     run.out = readText(outPath);
   }
-  run.err = readText(errPath);
+  if (!options.terminalErrors) {
+    run.err = readText(errPath);
+  }
   return run;
 }
 

@@ -93,8 +93,9 @@ struct RunOptions {
   // Standard output is a pseudo-terminal in raw mode, so that each byte arrives as written; what
   // reaches it is VekRun::out.
   bool terminalOutput = false;
-  unsigned timeLimit = 0; // seconds until SIGALRM ends the run; 0: none
-  long fileSizeLimit = 0; // bytes a file may be written up to; 0: none
+  bool terminalErrors = false; // with terminalOutput, standard error goes to the same terminal
+  unsigned timeLimit = 0;      // seconds until SIGALRM ends the run; 0: none
+  long fileSizeLimit = 0;      // bytes a file may be written up to; 0: none
   // Ends the run with killSignal this long after it started; none: never.
   std::optional<std::chrono::microseconds> killAfter;
   int killSignal = SIGKILL;

@@ -31,9 +31,17 @@ std::string messageFor(const fs::path& name, const SafeReplacement& replacement,
   return err.text();
 }
 
+// Prepares a replacement of the file that name leads to, as a caller that opened it does.
+FileResult prepare(SafeReplacement& replacement, const fs::path& name) {
+  struct stat opened {};
+  bool exists = stat(name.c_str(), &opened) == 0;
+  FileResult failure = replacement.resolve(name.c_str(), exists ? &opened : nullptr);
+  return failure ? failure : replacement.createTemporary();
+}
+
 // Prepares a replacement of name and writes the new contents into it.
 FileResult prepareAndWrite(SafeReplacement& replacement, const fs::path& name) {
-  FileResult failure = replacement.prepare(name.c_str());
+  FileResult failure = prepare(replacement, name);
   if (!failure) {
     EXPECT_TRUE(replacement.output().write(NEW_CONTENTS));
   }
@@ -117,7 +125,7 @@ TEST(SafeReplacement, RefusalsBeforeAnyWriting) {
   }
   for (const Case& one : cases) {
     SafeReplacement replacement;
-    FileResult failure = replacement.prepare(one.name.c_str());
+    FileResult failure = prepare(replacement, one.name);
     EXPECT_TRUE(failure);
     EXPECT_EQ(messageFor(one.name, replacement, failure), one.err);
   }
