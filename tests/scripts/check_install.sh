@@ -19,6 +19,10 @@ LD_LIBRARY_PATH=$(dirname "$(find "$prefix" -name 'libpfh.so.*.*' | head -n 1)")
 export LD_LIBRARY_PATH
 checkVekRuns "$prefix/bin/vek" "$built" "$sourceDir/examples/hello.pfh" "$scratch"
 checkPfhRuns "$prefix/bin/pfh" "$sourceDir/examples/hello.pfh" "$scratch"
+# With the Python binding built, the install holds it where Debian's Python looks.
+if [[ ${VEK_PYTHON:-0} == 1 ]]; then
+  checkPythonRuns "$prefix/lib/python3/dist-packages" "$version" "$sourceDir/examples/hello.pfh"
+fi
 
 # Without gzip the install stops and says what to install (CMake wraps the message's lines).
 if PATH=$scratch/nowhere "$cmake" --install "$build" --prefix "$scratch/without-gzip" \
