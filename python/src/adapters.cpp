@@ -3,10 +3,23 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <string>
+#include <unordered_map>
 
 namespace pfh_python {
 
 pfh::HeaderView OwnedHeader::view() const { return pfh::parseHeader(bytes).header; }
+
+const std::vector<OwnedHeader::ItemPlace>& OwnedHeader::places() const {
+  if (!places_) {
+    places_.emplace();
+    for (pfh::Item item : view()) {
+      places_->push_back({item.number, static_cast<std::uint32_t>(item.value.data() - bytes.data()),
+                          item.length()});
+    }
+  }
+  return *places_;
+}
 
 OwnedHeader ownHeader(const pfh::HeaderView& view, bool whole) {
   OwnedHeader owned;
@@ -64,17 +77,28 @@ const pfh::ItemDef& itemDef(std::uint16_t number) { return pfh::findItemDef(numb
 
 std::span<const pfh::ItemDef> knownItemDefs() { return pfh::knownItems(); }
 
-std::optional<std::uint16_t> numberNamed(std::string_view name) {
-  auto sameLetters = [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) ==
-           std::tolower(static_cast<unsigned char>(b));
-  };
-  for (const pfh::ItemDef& def : pfh::knownItems()) {
-    if (std::ranges::equal(std::string_view(def.name), name, sameLetters)) {
-      return def.number;
-    }
+namespace {
+
+std::string inLowerCase(std::string_view name) {
+  std::string lower(name);
+  for (char& letter : lower) {
+    letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
   }
-  return std::nullopt;
+  return lower;
+}
+
+} // namespace
+
+std::optional<std::uint16_t> numberNamed(std::string_view name) {
+  static const std::unordered_map<std::string, std::uint16_t> numbers = [] {
+    std::unordered_map<std::string, std::uint16_t> byName;
+    for (const pfh::ItemDef& def : pfh::knownItems()) {
+      byName.emplace(inLowerCase(def.name), def.number);
+    }
+    return byName;
+  }();
+  auto found = numbers.find(inLowerCase(name));
+  return found != numbers.end() ? std::optional(found->second) : std::nullopt;
 }
 
 std::optional<std::size_t> widthOf(pfh::ValueType type) {

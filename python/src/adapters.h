@@ -30,6 +30,18 @@ struct OwnedHeader {
   bool passes() const { return expectedSum == computedSum; }
   // The items, read again from the copy: valid as long as the copy.
   pfh::HeaderView view() const;
+
+  // Where each item's value lies in the bytes, in the order the items come: found at the first
+  // question, for a header that is read item by item.
+  struct ItemPlace {
+    std::uint16_t number = 0;
+    std::uint32_t offset = 0;
+    std::uint8_t length = 0;
+  };
+  const std::vector<ItemPlace>& places() const;
+
+private:
+  mutable std::optional<std::vector<ItemPlace>> places_;
 };
 
 OwnedHeader ownHeader(const pfh::HeaderView& view, bool whole);

@@ -5,8 +5,12 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <datetime.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <string>
@@ -27,7 +31,7 @@ struct PythonTypes {
   py::object valueType, seuFlag, compression;
   py::object noHeaderError, cutShortError, checksumError;
   py::object dropReason, dropped, cleaning, fileCheck;
-  py::object fromTimestamp, utc, datetimeType;
+  py::object utc;
 };
 PythonTypes* python = nullptr;
 
@@ -253,19 +257,28 @@ py::object enumerated(const py::object& enumeration, std::uint32_t code) {
   return enumeration.attr("_value2member_map_").attr("get")(code, code);
 }
 
-py::object valueOf(const ItemValue& item) {
-  const pfh::ItemDef& def = itemDef(item.number);
+py::object utcTime(std::uint32_t seconds) {
+  std::time_t time = seconds;
+  std::tm civil{};
+  gmtime_r(&time, &civil);
+  return py::reinterpret_steal<py::object>(PyDateTimeAPI->DateTime_FromDateAndTime(
+      civil.tm_year + 1900, civil.tm_mon + 1, civil.tm_mday, civil.tm_hour, civil.tm_min,
+      civil.tm_sec, 0, python->utc.ptr(), PyDateTimeAPI->DateTimeType));
+}
+
+py::object valueOf(std::uint16_t number, std::span<const unsigned char> raw) {
+  const pfh::ItemDef& def = itemDef(number);
   if (def.type == pfh::ValueType::Text) {
-    return textOf(item.raw);
+    return textOf(raw);
   }
   std::optional<std::size_t> width = widthOf(def.type);
-  if (!width || item.raw.size() != *width) {
-    return py::bytes(reinterpret_cast<const char*>(item.raw.data()), item.raw.size());
+  if (!width || raw.size() != *width) {
+    return py::bytes(reinterpret_cast<const char*>(raw.data()), raw.size());
   }
-  std::uint32_t integer = pfh::Item{item.number, item.raw}.integer();
+  std::uint32_t integer = pfh::Item{number, raw}.integer();
   switch (def.type) {
   case pfh::ValueType::Time:
-    return integer == 0 ? py::object(py::none()) : python->fromTimestamp(integer, python->utc);
+    return integer == 0 ? py::object(py::none()) : utcTime(integer);
   case pfh::ValueType::Seu:
     return enumerated(python->seuFlag, integer);
   case pfh::ValueType::Compression:
@@ -274,6 +287,8 @@ py::object valueOf(const ItemValue& item) {
     return py::int_(integer);
   }
 }
+
+py::object valueOf(const ItemValue& item) { return valueOf(item.number, item.raw); }
 
 std::uint16_t numberOf(const py::handle& key) {
   if (py::isinstance<py::str>(key)) {
@@ -307,7 +322,7 @@ Bytes bytesOf(std::uint16_t number, const py::handle& value) {
   } else if (PyObject_CheckBuffer(value.ptr()) != 0) {
     HeldBuffer held(value);
     bytes.assign(held.bytes().begin(), held.bytes().end());
-  } else if (py::isinstance(value, python->datetimeType)) {
+  } else if (PyDateTime_Check(value.ptr())) {
     if (value.attr("tzinfo").is_none()) {
       throw py::value_error(std::string(def.name) + ": a time needs its time zone");
     }
@@ -378,22 +393,27 @@ OwnedHeader headerFrom(const py::object& data) {
   return std::move(found.header);
 }
 
+ItemValue itemAt(const OwnedHeader& header, const OwnedHeader::ItemPlace& place) {
+  auto value = header.bytes.begin() + place.offset;
+  return {place.number, Bytes(value, value + place.length)};
+}
+
 std::vector<ItemValue> itemsOf(const OwnedHeader& header) {
   std::vector<ItemValue> items;
-  for (pfh::Item item : header.view()) {
-    items.push_back({item.number, Bytes(item.value.begin(), item.value.end())});
+  for (const OwnedHeader::ItemPlace& place : header.places()) {
+    items.push_back(itemAt(header, place));
   }
   return items;
 }
 
 std::optional<ItemValue> lastItem(const OwnedHeader& header, std::uint16_t number) {
-  std::optional<ItemValue> last;
-  for (pfh::Item item : header.view()) {
-    if (item.number == number) {
-      last = ItemValue{item.number, Bytes(item.value.begin(), item.value.end())};
+  const std::vector<OwnedHeader::ItemPlace>& places = header.places();
+  for (auto place = places.rbegin(); place != places.rend(); ++place) {
+    if (place->number == number) {
+      return itemAt(header, *place);
     }
   }
-  return last;
+  return std::nullopt;
 }
 
 std::string hex(std::uint32_t value, int digits) {
@@ -601,9 +621,11 @@ void defineModule(py::module_& module) {
                            types.attr("Dropped"),
                            types.attr("Cleaning"),
                            types.attr("FileCheck"),
-                           datetime.attr("datetime").attr("fromtimestamp"),
-                           datetime.attr("timezone").attr("utc"),
-                           datetime.attr("datetime")};
+                           datetime.attr("timezone").attr("utc")};
+  PyDateTime_IMPORT;
+  if (PyDateTimeAPI == nullptr) {
+    throw py::error_already_set();
+  }
   module.attr("__version__") = VEK_VERSION;
 
   py::class_<ItemValue>(module, "Item", "One item of a header: its number and value bytes.")
@@ -624,7 +646,7 @@ void defineModule(py::module_& module) {
           })
       .def_property_readonly("raw", [](const ItemValue& item) { return bytesObject(item.raw); })
       .def_property_readonly("length", [](const ItemValue& item) { return item.raw.size(); })
-      .def_property_readonly("value", &valueOf)
+      .def_property_readonly("value", [](const ItemValue& item) { return valueOf(item); })
       .def("__repr__", &itemRepr)
       .def("__eq__",
            [](const ItemValue& item, const py::object& other) -> py::object {
@@ -672,6 +694,22 @@ void defineModule(py::module_& module) {
             return item.is_none() ? fallback : item;
           },
           "key"_a, "default"_a = py::none())
+      .def("values",
+           [](const OwnedHeader& header, const py::args& keys) {
+             // Many values in one call, for a program that takes the same few of every header.
+             py::tuple values(keys.size());
+             const std::vector<OwnedHeader::ItemPlace>& places = header.places();
+             for (std::size_t i = 0; i < keys.size(); ++i) {
+               std::uint16_t number = numberOf(keys[i]);
+               auto place = std::find_if(places.rbegin(), places.rend(),
+                                         [&](const auto& item) { return item.number == number; });
+               values[i] = place == places.rend()
+                               ? py::object(py::none())
+                               : valueOf(number, std::span(header.bytes).subspan(place->offset,
+                                                                                 place->length));
+             }
+             return values;
+           })
       .def("__contains__",
            [](const OwnedHeader& header, const py::object& key) {
              if (py::isinstance<py::str>(key) && !numberNamed(key.cast<std::string>())) {
@@ -679,11 +717,7 @@ void defineModule(py::module_& module) {
              }
              return lastItem(header, numberOf(key)).has_value();
            })
-      .def("__len__",
-           [](const OwnedHeader& header) {
-             pfh::HeaderView view = header.view();
-             return static_cast<std::size_t>(std::distance(view.begin(), view.end()));
-           })
+      .def("__len__", [](const OwnedHeader& header) { return header.places().size(); })
       .def("__iter__",
            [](const OwnedHeader& header) { return py::iter(py::cast(itemsOf(header))); })
       .def("to_dict",

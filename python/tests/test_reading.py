@@ -114,6 +114,9 @@ def test_a_header_reads_as_a_mapping_in_file_order():
         h[0x10000]
     with pytest.raises(TypeError):
         h[1.5]
+    assert h.values("Title", 0x99, "keywords") == ("second", b"\x01", None)
+    with pytest.raises(KeyError):
+        h.values("Title", "No-such-name")
     values = h.to_dict()
     assert values["Title"] == "second" and values[0x99] == b"\x01" and values["Source"] == "N0CALL"
 
