@@ -8,7 +8,9 @@
 
 namespace pfh_python {
 
-pfh::HeaderView OwnedHeader::view() const { return pfh::parseHeader(bytes).header; }
+pfh::HeaderView OwnedHeader::view() const {
+  return pfh::parseHeader(bytes).header;
+}
 
 const std::vector<OwnedHeader::ItemPlace>& OwnedHeader::places() const {
   if (!places_) {
@@ -73,9 +75,13 @@ Found parseStart(std::span<const unsigned char> bytes) {
   return foundAt(pfh::parseHeader(bytes), 0);
 }
 
-const pfh::ItemDef& itemDef(std::uint16_t number) { return pfh::findItemDef(number); }
+const pfh::ItemDef& itemDef(std::uint16_t number) {
+  return pfh::findItemDef(number);
+}
 
-std::span<const pfh::ItemDef> knownItemDefs() { return pfh::knownItems(); }
+std::span<const pfh::ItemDef> knownItemDefs() {
+  return pfh::knownItems();
+}
 
 namespace {
 
@@ -275,9 +281,9 @@ CleaningResult cleanDirectory(std::span<const unsigned char> directory) {
     std::uint64_t length = step.header.length();
     if (!std::ranges::binary_search(keptOffsets, offset)) {
       std::optional<std::uint32_t> number = step.header.fileNumber();
-      result.dropped.push_back({{offset, length}, number.value_or(0) == 0
-                                                      ? DropReason::Unnumbered
-                                                      : DropReason::Superseded});
+      result.dropped.push_back(
+          {{offset, length},
+           number.value_or(0) == 0 ? DropReason::Unnumbered : DropReason::Superseded});
     }
     offset += length;
   }

@@ -115,7 +115,7 @@ struct DroppedPlace {
 };
 struct CleaningResult {
   pfh::DirectoryVerdict verdict;
-  std::vector<HeaderPlace> kept; // in the cleaned order
+  std::vector<HeaderPlace> kept;     // in the cleaned order
   std::vector<DroppedPlace> dropped; // in the file's order
   bool alreadyClean = false;
   Bytes cleaned;

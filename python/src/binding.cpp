@@ -42,7 +42,8 @@ PythonTypes* python = nullptr;
 
 [[noreturn]] void raiseOsError(int error, py::handle filename) {
   errno = error;
-  PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, filename.is_none() ? nullptr : filename.ptr());
+  PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError,
+                                       filename.is_none() ? nullptr : filename.ptr());
   throw py::error_already_set();
 }
 
@@ -288,7 +289,9 @@ py::object valueOf(std::uint16_t number, std::span<const unsigned char> raw) {
   }
 }
 
-py::object valueOf(const ItemValue& item) { return valueOf(item.number, item.raw); }
+py::object valueOf(const ItemValue& item) {
+  return valueOf(item.number, item.raw);
+}
 
 std::uint16_t numberOf(const py::handle& key) {
   if (py::isinstance<py::str>(key)) {
@@ -312,8 +315,7 @@ Bytes bytesOf(std::uint16_t number, const py::handle& value) {
   Bytes bytes;
   const pfh::ItemDef& def = itemDef(number);
   if (py::isinstance<py::str>(value)) {
-    py::object encoded =
-        py::reinterpret_steal<py::object>(PyUnicode_AsLatin1String(value.ptr()));
+    py::object encoded = py::reinterpret_steal<py::object>(PyUnicode_AsLatin1String(value.ptr()));
     if (!encoded) {
       throw py::error_already_set();
     }
@@ -434,8 +436,7 @@ std::string hex(std::uint32_t value, int digits) {
   case pfh::StepKind::ReadError:
     raiseOsError(found.error, filename);
   default:
-    raise(python->noHeaderError,
-          python->noHeaderError("no Pacsat File Header" + at, found.offset));
+    raise(python->noHeaderError, python->noHeaderError("no Pacsat File Header" + at, found.offset));
   }
 }
 
@@ -579,9 +580,8 @@ py::object cleanDirectoryOf(const py::object& data) {
     const char* reason = drop.reason == DropReason::Unnumbered   ? "UNNUMBERED"
                          : drop.reason == DropReason::Superseded ? "SUPERSEDED"
                                                                  : "TRAILING_BYTE";
-    py::object header = drop.reason == DropReason::TrailingByte
-                            ? py::object(py::none())
-                            : py::cast(headerAt(drop.place));
+    py::object header = drop.reason == DropReason::TrailingByte ? py::object(py::none())
+                                                                : py::cast(headerAt(drop.place));
     dropped.append(python->dropped(drop.place.offset, python->dropReason.attr(reason), header));
   }
   return python->cleaning("kept"_a = kept, "dropped"_a = dropped,
@@ -589,11 +589,13 @@ py::object cleanDirectoryOf(const py::object& data) {
                           "data"_a = bytesObject(result.cleaned));
 }
 
-py::object itemName(const ItemValue& item) { return py::str(itemDef(item.number).name); }
+py::object itemName(const ItemValue& item) {
+  return py::str(itemDef(item.number).name);
+}
 
 std::string itemRepr(const ItemValue& item) {
-  return "pfh.Item(0x" + hex(item.number, 2) + " " + std::string(itemDef(item.number).name) +
-         ": " + std::string(py::repr(valueOf(item))) + ")";
+  return "pfh.Item(0x" + hex(item.number, 2) + " " + std::string(itemDef(item.number).name) + ": " +
+         std::string(py::repr(valueOf(item))) + ")";
 }
 
 std::string headerRepr(const OwnedHeader& header) {
@@ -639,11 +641,11 @@ void defineModule(py::module_& module) {
            "number"_a, "raw"_a)
       .def_readonly("number", &ItemValue::number)
       .def_property_readonly("name", &itemName)
-      .def_property_readonly(
-          "type",
-          [](const ItemValue& item) {
-            return python->valueType(static_cast<int>(itemDef(item.number).type));
-          })
+      .def_property_readonly("type",
+                             [](const ItemValue& item) {
+                               return python->valueType(
+                                   static_cast<int>(itemDef(item.number).type));
+                             })
       .def_property_readonly("raw", [](const ItemValue& item) { return bytesObject(item.raw); })
       .def_property_readonly("length", [](const ItemValue& item) { return item.raw.size(); })
       .def_property_readonly("value", [](const ItemValue& item) { return valueOf(item); })
@@ -672,7 +674,8 @@ void defineModule(py::module_& module) {
       .def(py::init(&headerFrom), "data"_a)
       .def_property_readonly("bytes",
                              [](const OwnedHeader& header) { return bytesObject(header.bytes); })
-      .def_property_readonly("length", [](const OwnedHeader& header) { return header.bytes.size(); })
+      .def_property_readonly("length",
+                             [](const OwnedHeader& header) { return header.bytes.size(); })
       .def_readonly("whole", &OwnedHeader::whole)
       .def_readonly("computed_checksum", &OwnedHeader::computedSum)
       .def_readonly("header_checksum", &OwnedHeader::expectedSum)
@@ -703,10 +706,11 @@ void defineModule(py::module_& module) {
                std::uint16_t number = numberOf(keys[i]);
                auto place = std::find_if(places.rbegin(), places.rend(),
                                          [&](const auto& item) { return item.number == number; });
-               values[i] = place == places.rend()
-                               ? py::object(py::none())
-                               : valueOf(number, std::span(header.bytes).subspan(place->offset,
-                                                                                 place->length));
+               values[i] =
+                   place == places.rend()
+                       ? py::object(py::none())
+                       : valueOf(number,
+                                 std::span(header.bytes).subspan(place->offset, place->length));
              }
              return values;
            })
@@ -747,7 +751,8 @@ void defineModule(py::module_& module) {
              }
              return py::bool_(header.bytes == other.cast<const OwnedHeader&>().bytes);
            })
-      .def("__hash__", [](const OwnedHeader& header) { return py::hash(bytesObject(header.bytes)); })
+      .def("__hash__",
+           [](const OwnedHeader& header) { return py::hash(bytesObject(header.bytes)); })
       .def(py::pickle([](const OwnedHeader& header) { return bytesObject(header.bytes); },
                       [](const py::bytes& state) { return headerFrom(state); }));
 
@@ -756,10 +761,8 @@ void defineModule(py::module_& module) {
       .def("__iter__", [](py::object self) { return self; })
       .def("__next__", &DirectoryReader::next)
       .def("__enter__", [](py::object self) { return self; })
-      .def("__exit__",
-           [](DirectoryReader& reader, const py::object&, const py::object&, const py::object&) {
-             reader.close();
-           })
+      .def("__exit__", [](DirectoryReader& reader, const py::object&, const py::object&,
+                          const py::object&) { reader.close(); })
       .def("close", &DirectoryReader::close);
 
   module.def("parse", &parse, "data"_a, py::kw_only(), "verify"_a = true);
@@ -778,4 +781,6 @@ void defineModule(py::module_& module) {
 } // namespace
 } // namespace pfh_python
 
-PYBIND11_MODULE(_pfh, module) { pfh_python::defineModule(module); }
+PYBIND11_MODULE(_pfh, module) {
+  pfh_python::defineModule(module);
+}

@@ -51,8 +51,8 @@ checkDocument() {
   vekCommand "$builtPfh" "$work/build/pfh"
   vekCommand "$builtPfh" "$work/bin/pfh"
   if [ -n "$pythonPackages" ]; then
-    printf '#!/bin/sh\nPYTHONPATH=%s exec /usr/bin/python3 "$@"\n' "$pythonPackages" \
-      >"$work/bin/python3"
+    printf '#!/usr/bin/env bash\nsource %s\nPYTHONPATH=%s systemPython "$@"\n' \
+      "$(realpath "$(dirname "$0")/vek_runs.sh")" "$pythonPackages" >"$work/bin/python3"
     chmod +x "$work/bin/python3"
   fi
   extractExamples "$examples"

@@ -136,9 +136,19 @@ checkPfhRuns() {
 # reads the header with it.
 checkPythonRuns() {
   local got
-  got=$(PYTHONPATH=$1 /usr/bin/python3 -c 'import sys, pfh
+  got=$(PYTHONPATH=$1 systemPython -c 'import sys, pfh
 print(pfh.__version__, pfh.__file__, pfh.check(sys.argv[1]).ok)' "$3" 2>&1) ||
     fail "the installed Python package pfh does not work: $got"
   [[ $got == "$2 $1/pfh/__init__.py True" ]] ||
     fail "the installed Python package pfh says '$got', not version $2 from $1"
+}
+
+# systemPython <argument>...: the system's Python, which the binding is built for; under the
+# sanitizers with their runtime loaded first (VEK_PYTHON_PRELOAD), as Python is built without it.
+systemPython() {
+  if [[ -n ${VEK_PYTHON_PRELOAD:-} ]]; then
+    LD_PRELOAD=$VEK_PYTHON_PRELOAD ASAN_OPTIONS=detect_leaks=0 /usr/bin/python3 "$@"
+  else
+    /usr/bin/python3 "$@"
+  fi
 }
