@@ -165,11 +165,13 @@ Bytes editKeepingOrder(const OwnedHeader& header, const ItemValues& changes) {
   std::vector<std::pair<std::uint16_t, Bytes>> laidOut;
   for (std::size_t i = 0; i < items.size(); ++i) {
     auto change = changed.find(items[i].number);
-    if (change == changed.end()) {
-      laidOut.emplace_back(items[i].number, Bytes(items[i].value.begin(), items[i].value.end()));
-    } else if (change->second && lastOf[items[i].number] == i) {
+    bool isChanged = change != changed.end();
+    if (isChanged && !change->second) {
+      continue;
+    }
+    if (isChanged && lastOf[items[i].number] == i) {
       laidOut.emplace_back(items[i].number, *change->second);
-    } else if (change->second) {
+    } else {
       laidOut.emplace_back(items[i].number, Bytes(items[i].value.begin(), items[i].value.end()));
     }
   }

@@ -94,9 +94,9 @@ class PythonSource : public pfh::ByteSource {
 public:
   void raisePending() {
     if (pending_) {
-      py::error_already_set error = *pending_;
+      pending_->restore();
       pending_.reset();
-      throw error;
+      throw py::error_already_set();
     }
   }
   // The name that an OSError of its reads carries; None for one without a name.
@@ -171,13 +171,7 @@ private:
 // A binary file object, read with its read(); what it raises comes through unchanged.
 class FileObjectSource final : public PythonSource {
 public:
-  explicit FileObjectSource(py::object file) : read_(file.attr("read")) {}
-  ~FileObjectSource() override {
-    py::gil_scoped_acquire interpreter;
-    read_ = py::object();
-  }
-  FileObjectSource(const FileObjectSource&) = delete;
-  FileObjectSource& operator=(const FileObjectSource&) = delete;
+  explicit FileObjectSource(const py::object& file) : read_(file.attr("read")) {}
 
   ssize_t readBlock(unsigned char* buffer, std::size_t size) override {
     py::gil_scoped_acquire interpreter;
