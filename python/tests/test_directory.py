@@ -114,6 +114,31 @@ def test_a_failed_read_is_an_oserror_naming_the_file(tmp_path):
         pfh.iter_directory(tmp_path / "missing")
 
 
+def test_a_read_failing_midway_is_an_oserror_after_the_headers_before_it(tmp_path):
+    library = os.environ.get("VEK_FAILING_IO")
+    if not library:
+        pytest.skip("the fault library is built with the GoogleTest suites, which are not")
+    path = tmp_path / "dir.pfd"
+    path.write_bytes(numbered(1) * 5)
+    script = ("import sys, pfh\n"
+              "try:\n"
+              "    for offset, _ in pfh.iter_directory(sys.argv[1]):\n"
+              "        print(offset)\n"
+              "except OSError as error:\n"
+              "    print(error.errno, error.filename)\n"
+              "try:\n"
+              "    pfh.check(sys.argv[1])\n"
+              "except OSError as error:\n"
+              "    print(error.errno, error.filename)\n")
+    preload = " ".join(filter(None, [os.environ.get("LD_PRELOAD"), library]))
+    # The reads of the file pass 45 bytes, two headers and a part of the third, then fail.
+    environment = dict(os.environ, LD_PRELOAD=preload, VEK_FAIL_CALL="read",
+                       VEK_FAIL_PATH=str(path), VEK_FAIL_AFTER="45")
+    run = subprocess.run([sys.executable, "-c", script, str(path)], env=environment,
+                         capture_output=True, text=True, check=True)
+    assert run.stdout.splitlines() == ["0", "20", f"{errno.EIO} {path}", f"{errno.EIO} {path}"]
+
+
 def test_buffers_are_held_while_they_are_read():
     data = bytearray(numbered(1) + numbered(2))
     headers = pfh.iter_directory(data)
