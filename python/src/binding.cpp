@@ -452,12 +452,11 @@ public:
     if (!steps_) {
       throw py::stop_iteration();
     }
-    if (busy_) {
-      throw std::runtime_error("the directory is being read already");
+    Found found;
+    {
+      Busy reading(busy_);
+      found = steps_->next();
     }
-    busy_ = true;
-    Found found = steps_->next();
-    busy_ = false;
     if (found.kind != pfh::StepKind::Header) {
       py::object filename = source_->name();
       std::unique_ptr<PythonSource> source = std::move(source_);
@@ -475,11 +474,32 @@ public:
   }
 
   void close() {
+    if (busy_) {
+      throw std::runtime_error("the directory is being read by another thread");
+    }
     steps_.reset();
     source_.reset();
   }
 
 private:
+  // Marks a reading in progress: another thread's, or one that a file object's read() starts
+  // again, may not read or close the same reader meanwhile.
+  class Busy {
+  public:
+    explicit Busy(bool& busy) : busy_(busy) {
+      if (busy_) {
+        throw std::runtime_error("the directory is being read already");
+      }
+      busy_ = true;
+    }
+    ~Busy() { busy_ = false; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+  private:
+    bool& busy_;
+  };
+
   std::unique_ptr<PythonSource> source_;
   std::unique_ptr<HeaderSteps> steps_; // reads source_, so goes first
   bool verify_;
@@ -732,7 +752,16 @@ void defineModule(py::module_& module) {
       .def(
           "replace",
           [](const OwnedHeader& header, const py::object& changes) {
-            Bytes edited = editKeepingOrder(header, itemValuesOf(changes));
+            if (!header.whole) {
+              throw py::value_error("a header cut short cannot be changed");
+            }
+            ItemValues values = itemValuesOf(changes);
+            for (const auto& [number, value] : values) {
+              if (number == 0 && value && value->empty()) {
+                throw py::value_error("an empty item numbered 0 would end the header");
+              }
+            }
+            Bytes edited = editKeepingOrder(header, values);
             Found found = parseStart(edited);
             return std::move(found.header);
           },

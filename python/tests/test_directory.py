@@ -100,6 +100,14 @@ def test_a_file_objects_exception_comes_through_unchanged():
     with pytest.raises(ValueError) as got:
         list(headers)
     assert got.value is raised
+
+    class Reentering(io.RawIOBase):
+        def read(self, size=-1):
+            next(reentered)
+
+    reentered = pfh.iter_directory(Reentering())
+    with pytest.raises(RuntimeError):
+        next(reentered)
     with pytest.raises(TypeError):
         list(pfh.iter_directory(io.StringIO("text")))
     with pytest.raises(TypeError):

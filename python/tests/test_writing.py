@@ -86,6 +86,15 @@ def test_replace_changes_the_last_of_repeated_items_and_adds_a_checksum_when_mis
     assert new.passes and new.header_checksum is not None
 
 
+def test_replace_refuses_what_would_break_the_header():
+    with pytest.raises(ValueError):
+        pfh.parse(header([(34, b"x")])).replace({0: b""})
+    with pytest.raises(pfh.CutShortError) as cut:
+        pfh.parse(header([(34, b"x")])[:-4])
+    with pytest.raises(ValueError):
+        cut.value.header.replace({"Title": "y"})
+
+
 def good_file(body=b"line one\r\nline two\r\n"):
     return bytearray(pfh.build({"Title": "t"}, body=body))
 
