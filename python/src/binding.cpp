@@ -112,6 +112,9 @@ class FileSource final : public PythonSource {
 public:
   explicit FileSource(py::object path) : path_(std::move(path)) {
     std::string name = py::module_::import("os").attr("fsencode")(path_).cast<std::string>();
+    if (name.find('\0') != std::string::npos) { // open() would take the name up to it
+      throw py::value_error("embedded null byte in the path " + std::string(py::repr(path_)));
+    }
     for (;;) {
       {
         WaitWithoutInterpreter wait;

@@ -120,6 +120,9 @@ def test_a_failed_read_is_an_oserror_naming_the_file(tmp_path):
     assert (failed.value.errno, failed.value.filename) == (errno.EISDIR, tmp_path)
     with pytest.raises(FileNotFoundError):
         pfh.iter_directory(tmp_path / "missing")
+    (tmp_path / "dir").write_bytes(numbered(1))
+    with pytest.raises(ValueError):
+        pfh.iter_directory(f"{tmp_path}/dir\0ignored")
 
 
 def test_a_read_failing_midway_is_an_oserror_after_the_headers_before_it(tmp_path):
