@@ -79,10 +79,6 @@ const pfh::ItemDef& itemDef(std::uint16_t number) {
   return pfh::findItemDef(number);
 }
 
-std::span<const pfh::ItemDef> knownItemDefs() {
-  return pfh::knownItems();
-}
-
 namespace {
 
 std::string inLowerCase(std::string_view name) {

@@ -77,7 +77,6 @@ Found parseStart(std::span<const unsigned char> bytes);
 
 // The catalogue.
 const pfh::ItemDef& itemDef(std::uint16_t number);
-std::span<const pfh::ItemDef> knownItemDefs();
 // The number of the known item of this name, in any case.
 std::optional<std::uint16_t> numberNamed(std::string_view name);
 // The width of an integer kind of value; none for texts and raw bytes.
