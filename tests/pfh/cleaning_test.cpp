@@ -158,6 +158,8 @@ TEST(DirectoryCleaning, ThePlanAccountsForEveryByteAsTheCleaningWritesIt) {
     }
     EXPECT_EQ(end, directory.size()) << "round " << round;
   }
+}
+
 // The bytes belong to the caller, who may change them after the check; the walk then stops
 // where they no longer hold a header instead of stepping on the spot.
 TEST(DirectoryCleaning, BytesChangedAfterTheCheckEndTheWalk) {

@@ -5,9 +5,11 @@
 # manual's run in a copy of the installed sample files, as the manual says.
 # A command is a line "$ command" in an indented block; the lines after it, at the same
 # indentation, are its standard output and standard error as shown.
-# Usage: check_examples.sh <built vek> <source folder> <built pfh>
+# The Python document's commands run the system's Python on the built package, when there is one.
+# Usage: check_examples.sh <built vek> <source folder> <built pfh> [<folder of the built Python
+#        package pfh>]
 set -euo pipefail
-built=$1 sourceDir=$2 builtPfh=$3
+built=$1 sourceDir=$2 builtPfh=$3 pythonPackages=${4:-}
 source "$(dirname "$0")/vek_runs.sh"
 
 scratch=$(mktemp -d)
@@ -48,6 +50,11 @@ checkDocument() {
   vekCommand "$built" "$work/bin/vek"
   vekCommand "$builtPfh" "$work/build/pfh"
   vekCommand "$builtPfh" "$work/bin/pfh"
+  if [ -n "$pythonPackages" ]; then
+    printf '#!/usr/bin/env bash\nsource %s\nPYTHONPATH=%s systemPython "$@"\n' \
+      "$(realpath "$(dirname "$0")/vek_runs.sh")" "$pythonPackages" >"$work/bin/python3"
+    chmod +x "$work/bin/python3"
+  fi
   extractExamples "$examples"
   local count
   count=$(cat "$examples/count")
@@ -72,6 +79,9 @@ $(diff <(echo "$treeBefore") <(treeState "$work"))"
 }
 
 checkDocument README . <"$sourceDir/README.md"
+if [ -n "$pythonPackages" ]; then
+  checkDocument python . <"$sourceDir/docs/python.md"
+fi
 # The manual's examples are its .EX blocks; written out indented, each line that ends in a
 # backslash joined to the next as roff joins them, with the roff escapes they use turned back
 # into the characters they stand for.

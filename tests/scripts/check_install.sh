@@ -24,6 +24,10 @@ DESTDIR=$scratch/root "$cmake" --install "$build" --prefix /usr/local >"$scratch
   fail "cmake --install into /usr/local failed: $(cat "$scratch/install.log")"
 checkVekRuns "$scratch/root/usr/local/bin/vek" "$built" "$sourceDir/examples/hello.pfh" "$scratch"
 checkPfhRuns "$scratch/root/usr/local/bin/pfh" "$sourceDir/examples/hello.pfh" "$scratch"
+# With the Python binding built, the install holds it where Debian's Python looks.
+if [[ ${VEK_PYTHON:-0} == 1 ]]; then
+  checkPythonRuns "$prefix/lib/python3/dist-packages" "$version" "$sourceDir/examples/hello.pfh"
+fi
 
 # Without gzip the install stops and says what to install (CMake wraps the message's lines).
 if PATH=$scratch/nowhere "$cmake" --install "$build" --prefix "$scratch/without-gzip" \

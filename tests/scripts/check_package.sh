@@ -80,11 +80,26 @@ LD_LIBRARY_PATH=$(dirname "$(find "$scratch/root/usr/lib" -name 'libpfh.so.1')")
 export LD_LIBRARY_PATH
 checkVekRuns "$scratch/root/usr/bin/vek" "$built" "$sourceDir/examples/hello.pfh" "$scratch"
 checkPfhRuns "$scratch/root/usr/bin/pfh" "$sourceDir/examples/hello.pfh" "$scratch"
+# With the Python binding built, python3-pfh holds it for the Python it was built for.
+packages=("$package" "$library" "$development")
+if [[ ${VEK_PYTHON:-0} == 1 ]]; then
+  python=$(onePackage python3-pfh)
+  packages+=("$python")
+  dpkg-deb -f "$python" Depends | grep -q "libpfh1 (= $version-" ||
+    fail "python3-pfh does not depend on its own libpfh1"
+  pythonVersion=$(/usr/bin/python3 -c 'import sys; print("%d.%d" % sys.version_info[:2])')
+  dpkg-deb -f "$python" Depends | grep -q "python3 (>= $pythonVersion~)" ||
+    fail "python3-pfh does not depend on Python $pythonVersion"
+  dpkg-deb -x "$python" "$scratch/root"
+  checkPythonRuns "$scratch/root/usr/lib/python3/dist-packages" "$version" \
+    "$sourceDir/examples/hello.pfh"
+fi
 
 # An initial package closes no bug: vek is not uploaded to Debian, so there is no request to
 # package it that the changelog could close.
-lintian "$package" "$library" "$development" 2>&1 | grep -v 'running with root privileges' |
-  grep -Ev '^W: (vek|libpfh1|libpfh-dev): initial-upload-closes-no-bugs ' >"$scratch/lintian.log" ||
+lintian "${packages[@]}" 2>&1 | grep -v 'running with root privileges' |
+  grep -Ev '^W: (vek|libpfh1|libpfh-dev|python3-pfh): initial-upload-closes-no-bugs ' \
+    >"$scratch/lintian.log" ||
   true
 [[ ! -s $scratch/lintian.log ]] || fail "lintian finds faults in the packages:
 $(cat "$scratch/lintian.log")"

@@ -130,3 +130,25 @@ checkPfhRuns() {
     fail "$installed show --json $sample does not show its Title"
   fi
 }
+
+# checkPythonRuns <folder holding the package pfh> <version> <a file with a header>: the
+# system's Python imports the installed pfh, on the library that LD_LIBRARY_PATH names, and
+# reads the header with it.
+checkPythonRuns() {
+  local got
+  got=$(PYTHONPATH=$1 systemPython -c 'import sys, pfh
+print(pfh.__version__, pfh.__file__, pfh.check(sys.argv[1]).ok)' "$3" 2>&1) ||
+    fail "the installed Python package pfh does not work: $got"
+  [[ $got == "$2 $1/pfh/__init__.py True" ]] ||
+    fail "the installed Python package pfh says '$got', not version $2 from $1"
+}
+
+# systemPython <argument>...: the system's Python, which the binding is built for; under the
+# sanitizers with their runtime loaded first (VEK_PYTHON_PRELOAD), as Python is built without it.
+systemPython() {
+  if [[ -n ${VEK_PYTHON_PRELOAD:-} ]]; then
+    LD_PRELOAD=$VEK_PYTHON_PRELOAD ASAN_OPTIONS=detect_leaks=0 /usr/bin/python3 "$@"
+  else
+    /usr/bin/python3 "$@"
+  fi
+}
