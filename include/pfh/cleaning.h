@@ -1,5 +1,8 @@
 #pragma once
 
+/// @file
+/// The rules that keep a directory file of headers in order.
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -7,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "pfh/bytes.h"
 #include "pfh/export.h"
 
 namespace pfh {
@@ -17,57 +21,68 @@ namespace pfh {
 // (stray bytes between headers, a header failing its checksum, a header cut short) is not to be
 // cleaned at all.
 
-// Why a directory file must be left as it is.
+/// Why a directory file must be left as it is.
+///
+/// The values are stable for good; a later 1.x may add faults after the last one. A switch over
+/// them should have a default that leaves the file as it is.
 enum class DirectoryFault {
-  None,
-  StrayBytes,  // bytes after the last sound header do not start a header
-  FailedCheck, // a header's checksum does not match
-  CutShort,    // the file ends inside a header
+  None,        ///< the file may be cleaned
+  StrayBytes,  ///< bytes after the last sound header do not start a header
+  FailedCheck, ///< a header's checksum does not match
+  CutShort,    ///< the file ends inside a header
 };
 
-// Whether a directory file may be cleaned and, when not, why and where.
+/// Whether a directory file may be cleaned and, when not, why and where. Its three fields are
+/// all a verdict will ever hold.
 struct DirectoryVerdict {
-  DirectoryFault fault = DirectoryFault::None;
-  std::uint64_t offset = 0;    // where the header at fault or the stray bytes start
-  std::uint16_t faultySum = 0; // FailedCheck: the checksum the faulty header's bytes give
+  DirectoryFault fault = DirectoryFault::None; ///< what stops the cleaning; None when nothing
+  std::uint64_t offset = 0;    ///< where the header at fault or the stray bytes start
+  std::uint16_t faultySum = 0; ///< FailedCheck: the checksum the faulty header's bytes give
 };
 
-// One header that cleaning keeps: its file number and where its bytes lie in the file.
+/// One header that cleaning keeps: its file number and where its bytes lie in the file. Its
+/// three fields are all it will ever hold.
 struct KeptHeader {
-  std::uint32_t fileNumber = 0;
-  std::uint64_t offset = 0; // of its first signature byte
-  std::uint64_t length = 0;
+  std::uint32_t fileNumber = 0; ///< its File-number item's integer
+  std::uint64_t offset = 0;     ///< of its first signature byte
+  std::uint64_t length = 0;     ///< its length in bytes
 };
 
-// The rules applied to the bytes of a directory file: the verdict at once, the cleaned file's
-// bytes on demand. The bytes are not copied and must outlive it. Holds entries for at most a
-// quarter of the file's size: a file of more headers than that is gathered a range of numbers
-// at a time, walking the bytes again for each. Throws std::bad_alloc without memory for them.
+/// The rules applied to the bytes of a directory file: the verdict at once, the cleaned file's
+/// bytes on demand. The bytes are not copied and must outlive it. Holds entries for at most a
+/// quarter of the file's size: a file of more headers than that is gathered a range of numbers
+/// at a time, walking the bytes again for each. The constructor, writeCleaned() and
+/// keptHeaders() throw std::bad_alloc without memory for them; nothing else is thrown.
 class PFH_API DirectoryCleaning {
 public:
-  explicit DirectoryCleaning(std::span<const unsigned char> directory);
+  /// Checks the bytes of a directory file, which must outlive it.
+  explicit DirectoryCleaning(ByteView directory);
+  /// Refused: the bytes would be a temporary, gone once the cleaning is made.
+  template <TemporaryBytes Range> explicit DirectoryCleaning(Range&& directory) = delete;
   ~DirectoryCleaning();
-  DirectoryCleaning(DirectoryCleaning&&) noexcept;
-  DirectoryCleaning& operator=(DirectoryCleaning&&) noexcept;
+  /// Takes over other's rules and bytes; other may then only be destroyed or assigned to.
+  DirectoryCleaning(DirectoryCleaning&& other) noexcept;
+  /// Takes over other's rules and bytes.
+  DirectoryCleaning& operator=(DirectoryCleaning&& other) noexcept;
 
-  // What stops the cleaning, with where and the sum; a fault of None when the file can be
-  // cleaned.
-  DirectoryVerdict verdict() const;
-  // No fault, and the cleaned file would hold exactly the bytes the file holds.
-  bool alreadyClean() const;
-  // How many ranges of numbers writeCleaned() gathers in turn, each by a walk of its own; 0
-  // when the kept headers are held all at once.
-  std::size_t rangesToWrite() const;
+  /// What stops the cleaning, with where and the sum; a fault of None when the file can be
+  /// cleaned.
+  [[nodiscard]] DirectoryVerdict verdict() const;
+  /// No fault, and the cleaned file would hold exactly the bytes the file holds.
+  [[nodiscard]] bool alreadyClean() const;
+  /// How many ranges of numbers writeCleaned() gathers in turn, each by a walk of its own; 0
+  /// when the kept headers are held all at once.
+  [[nodiscard]] std::size_t rangesToWrite() const;
 
-  // Without a fault: hands the cleaned file's bytes to write in order, a run of kept headers
-  // that lie one after another in the file in one call. Stops when write returns false, and
-  // returns false then. The spans point into the directory's bytes.
-  bool writeCleaned(const std::function<bool(std::span<const unsigned char>)>& write);
-  // Without a fault: the kept headers in the cleaned order, all at once.
-  std::vector<KeptHeader> keptHeaders();
+  /// Without a fault: hands the cleaned file's bytes to write in order, a run of kept headers
+  /// that lie one after another in the file in one call. Stops when write returns false, and
+  /// returns false then. The spans point into the directory's bytes.
+  [[nodiscard]] bool writeCleaned(const std::function<bool(std::span<const unsigned char>)>& write);
+  /// Without a fault: the kept headers in the cleaned order, all at once.
+  [[nodiscard]] std::vector<KeptHeader> keptHeaders();
 
 private:
-  struct State;
+  struct PFH_LOCAL State;
   std::unique_ptr<State> state_;
 };
 

@@ -1,12 +1,15 @@
 #pragma once
 
-// libpfh: reading, checking and making PACSAT File Headers, and the rules that keep a directory
-// file of them in order.
+/// @file
+/// libpfh: reading, checking and making PACSAT File Headers, and the rules that keep a directory
+/// file of them in order. This header includes all the others.
 
 #include "pfh/builder.h"
+#include "pfh/bytes.h"
 #include "pfh/catalogue.h"
 #include "pfh/checksum.h"
 #include "pfh/cleaning.h"
 #include "pfh/header.h"
 #include "pfh/items.h"
 #include "pfh/reader.h"
+#include "pfh/version.h"

@@ -8,4 +8,5 @@
 #include <span>
 
 std::uint16_t sumBytesVector(std::span<const unsigned char> block, std::uint16_t sum);
-std::uint16_t sumAndStripVector(std::span<unsigned char> block, std::uint16_t sum);
+std::uint16_t sumAndStripVector(std::span<const unsigned char> block, unsigned char* stripped,
+                                std::uint16_t sum);

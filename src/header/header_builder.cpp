@@ -106,8 +106,9 @@ HeaderBuilder& HeaderBuilder::operator=(const HeaderBuilder& other) {
 HeaderBuilder::HeaderBuilder(HeaderBuilder&&) noexcept = default;
 HeaderBuilder& HeaderBuilder::operator=(HeaderBuilder&&) noexcept = default;
 
-void HeaderBuilder::set(std::uint16_t number, std::span<const unsigned char> value) {
-  value = value.first(std::min(value.size(), MOST_VALUE_BYTES));
+void HeaderBuilder::set(std::uint16_t number, ByteView bytes) {
+  std::span<const unsigned char> value =
+      bytes.span().first(std::min(bytes.size(), MOST_VALUE_BYTES));
   values_->length = 0;
   auto& given = values_->given;
   auto found = std::find_if(given.begin(), given.end(),
@@ -179,7 +180,7 @@ std::vector<unsigned char> HeaderBuilder::build(std::uint64_t bodyLength,
   return header;
 }
 
-std::vector<unsigned char> HeaderBuilder::build(std::span<const unsigned char> body) const {
+std::vector<unsigned char> HeaderBuilder::build(ByteView body) const {
   return build(body.size(), sumBytes(body, 0));
 }
 

@@ -37,6 +37,10 @@ public:
   // The header in bytes (those of the last call, moved or not): whole after Whole, else as far
   // as it went. Only after walks that kept the sums.
   HeaderView view(std::span<const unsigned char> bytes) const;
+  // The header checksum of the header in bytes (as for view()), without the rest of a view.
+  std::uint16_t computedSum(std::span<const unsigned char> bytes) const;
+  // The value of the last Header-checksum item walked over (its low 16 bits).
+  std::optional<std::uint16_t> expectedSum() const { return expectedSum_; }
   // The header's length after Whole.
   std::size_t length() const { return itemAt_ + 3; }
   // The integer of the last File-number item walked over, as the view gives it: what a walk of

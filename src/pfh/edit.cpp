@@ -43,9 +43,9 @@ std::optional<EditedHeader> readHeader(pfh::Reader& reader, const char* name, st
                                        int& status) {
   pfh::Step step = reader.next();
   status = STATUS_BAD_HEADER;
-  switch (step.kind) {
+  switch (step.kind()) {
   case pfh::StepKind::ReadError:
-    reportSystemError(err, name, step.error);
+    reportSystemError(err, name, step.error());
     status = STATUS_READ_FAILED;
     return std::nullopt;
   case pfh::StepKind::EndOfFile:
@@ -58,13 +58,13 @@ std::optional<EditedHeader> readHeader(pfh::Reader& reader, const char* name, st
   case pfh::StepKind::Header:
     break;
   }
-  if (!step.header.passes()) {
+  if (!step.header().passes()) {
     std::fprintf(err, "%s: the header fails its checksum (%04x), so it is not edited\n", name,
-                 step.header.computedSum());
+                 step.header().computedSum());
     return std::nullopt;
   }
   status = STATUS_OK;
-  return EditedHeader(step.header);
+  return EditedHeader(step.header());
 }
 
 // Writes the edited header and then the body as it stands, the header again once the body's

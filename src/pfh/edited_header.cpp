@@ -71,7 +71,7 @@ std::vector<unsigned char> EditedHeader::bytesFor(std::uint64_t bodyLength) {
   }
   bytes.insert(bytes.end(), TERMINATOR_LENGTH, 0);
   // The library sums the header as every reader does, its Header-checksum counted as zero.
-  std::vector<unsigned char> sum = lowByteFirst(pfh::parseHeader(bytes).header.computedSum(), 2);
+  std::vector<unsigned char> sum = lowByteFirst(pfh::parseHeader(bytes).header().computedSum(), 2);
   std::copy(sum.begin(), sum.end(), bytes.begin() + static_cast<std::ptrdiff_t>(checksumAt));
   return bytes;
 }

@@ -10,11 +10,11 @@
 HeaderFile readHeaderFile(pfh::Reader& reader) {
   HeaderFile file;
   pfh::Step step = reader.next();
-  file.kind = step.kind;
-  file.error = step.error;
-  std::span<const unsigned char> bytes = step.header.bytes();
+  file.kind = step.kind();
+  file.error = step.error();
+  std::span<const unsigned char> bytes = step.header().bytes();
   file.header.assign(bytes.begin(), bytes.end());
-  if (step.kind != pfh::StepKind::Header) {
+  if (step.kind() != pfh::StepKind::Header) {
     return file;
   }
   pfh::BodyChecksum sum;

@@ -19,7 +19,7 @@ struct HeaderFile {
   bool hasHeader() const { return !header.empty(); }
   bool whole() const { return kind == pfh::StepKind::Header; }
   // A view of the copy of the header's bytes, valid as long as this.
-  pfh::HeaderView view() const { return pfh::parseHeader(header).header; }
+  pfh::HeaderView view() const { return pfh::parseHeader(header).header(); }
   std::uint64_t fileLength() const { return header.size() + bodyLength; }
 };
 

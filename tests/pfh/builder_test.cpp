@@ -99,14 +99,14 @@ TEST(HeaderBuilder, BuiltHeadersParseAndReadBackAsGiven) {
     ASSERT_EQ(built.size(), builder.length()) << what;
 
     pfh::Step step = pfh::parseHeader(built);
-    ASSERT_EQ(step.kind, pfh::StepKind::Header) << what;
-    EXPECT_TRUE(step.header.passes()) << what;
-    EXPECT_EQ(step.header.length(), built.size()) << what;
-    EXPECT_EQ(step.header.bodyChecksum(), pfh::sumOfBytes(body)) << what;
-    EXPECT_EQ(pfh::fileSize(step.header), built.size() + body.size()) << what;
-    EXPECT_EQ(pfh::bodyOffset(step.header), built.size()) << what;
+    ASSERT_EQ(step.kind(), pfh::StepKind::Header) << what;
+    EXPECT_TRUE(step.header().passes()) << what;
+    EXPECT_EQ(step.header().length(), built.size()) << what;
+    EXPECT_EQ(step.header().bodyChecksum(), pfh::sumOfBytes(body)) << what;
+    EXPECT_EQ(pfh::fileSize(step.header()), built.size() + body.size()) << what;
+    EXPECT_EQ(pfh::bodyOffset(step.header()), built.size()) << what;
     std::vector<std::pair<std::uint16_t, Bytes>> items;
-    for (pfh::Item item : step.header) {
+    for (pfh::Item item : step.header()) {
       Bytes value(item.value.begin(), item.value.end());
       items.emplace_back(item.number, isFilledIn(item.number) ? Bytes(value.size(), 0) : value);
     }
@@ -118,9 +118,9 @@ TEST(HeaderBuilder, BuiltHeadersParseAndReadBackAsGiven) {
       MemorySource source(file, std::nullopt, EIO, blockSize);
       pfh::Reader reader(source);
       pfh::Step read = reader.next();
-      ASSERT_EQ(read.kind, pfh::StepKind::Header) << what << ", reads of " << blockSize;
-      ASSERT_TRUE(std::equal(read.header.bytes().begin(), read.header.bytes().end(), built.begin(),
-                             built.end()))
+      ASSERT_EQ(read.kind(), pfh::StepKind::Header) << what << ", reads of " << blockSize;
+      ASSERT_TRUE(std::equal(read.header().bytes().begin(), read.header().bytes().end(),
+                             built.begin(), built.end()))
           << what << ", reads of " << blockSize;
       Bytes bodyRead;
       pfh::Block block = reader.nextBlock();
@@ -137,10 +137,10 @@ TEST(HeaderBuilder, BuiltHeadersParseAndReadBackAsGiven) {
 TEST(HeaderBuilder, UnaskedRowsAreFilledToTheirLength) {
   Bytes built = pfh::HeaderBuilder().build(Bytes{});
   pfh::Step step = pfh::parseHeader(built);
-  ASSERT_EQ(step.kind, pfh::StepKind::Header);
+  ASSERT_EQ(step.kind(), pfh::StepKind::Header);
   auto valueOf = [&step](std::uint16_t number) {
     std::optional<Bytes> value;
-    for (pfh::Item item : step.header) {
+    for (pfh::Item item : step.header()) {
       if (item.number == number) {
         value = Bytes(item.value.begin(), item.value.end());
       }
@@ -162,23 +162,23 @@ TEST(HeaderBuilder, RebuildsAHeaderWithItsItemsChanged) {
   first.setText(0x0C, "unknown");
   Bytes original = first.build(bytesOf("body"));
   pfh::Step parsed = pfh::parseHeader(original);
-  ASSERT_EQ(parsed.kind, pfh::StepKind::Header);
+  ASSERT_EQ(parsed.kind(), pfh::StepKind::Header);
 
-  pfh::HeaderBuilder again = pfh::HeaderBuilder::fromHeader(parsed.header);
+  pfh::HeaderBuilder again = pfh::HeaderBuilder::fromHeader(parsed.header());
   EXPECT_EQ(again.build(bytesOf("body")), original);
   again.setText(pfh::ID_TITLE, "second title");
   again.omit(pfh::ID_FILE_NAME); // mandatory, but left out when asked to be
   again.unset(0x0C);
   Bytes changed = again.build(bytesOf("other body"));
   pfh::Step step = pfh::parseHeader(changed);
-  ASSERT_EQ(step.kind, pfh::StepKind::Header);
-  EXPECT_TRUE(step.header.passes());
-  EXPECT_EQ(pfh::title(step.header), "second title");
-  EXPECT_EQ(pfh::textItem(step.header, pfh::ID_KEYWORDS), "kept");
-  EXPECT_EQ(step.header.fileNumber(), 0x1a2bu);
-  EXPECT_FALSE(pfh::fileName(step.header).has_value());
-  EXPECT_FALSE(pfh::textItem(step.header, 0x0C).has_value());
-  EXPECT_EQ(step.header.bodyChecksum(), pfh::sumOfBytes(bytesOf("other body")));
+  ASSERT_EQ(step.kind(), pfh::StepKind::Header);
+  EXPECT_TRUE(step.header().passes());
+  EXPECT_EQ(pfh::title(step.header()), "second title");
+  EXPECT_EQ(pfh::textItem(step.header(), pfh::ID_KEYWORDS), "kept");
+  EXPECT_EQ(step.header().fileNumber(), 0x1a2bu);
+  EXPECT_FALSE(pfh::fileName(step.header()).has_value());
+  EXPECT_FALSE(pfh::textItem(step.header(), 0x0C).has_value());
+  EXPECT_EQ(step.header().bodyChecksum(), pfh::sumOfBytes(bytesOf("other body")));
   EXPECT_TRUE(again.fits(0xFFFFFFFF - changed.size()));
   EXPECT_FALSE(again.fits(0xFFFFFFFF - changed.size() + 1));
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # `cmake --install` into an empty prefix gives libpfh with its SONAME and version, exporting
 # only pfh:: symbols, its headers, its CMake package and its pkg-config file; the client in
-# examples/list-titles, built outside the source tree once with find_package(pfh 1.0) and once
+# examples/list-titles, built outside the source tree once with find_package(pfh 1.1) and once
 # with pkg-config, runs against it and lists the sample directory file.
 # Usage: check_library_install.sh <cmake> <build folder> <source folder> <library version>
+#   <soversion>
 set -euo pipefail
-cmake=$1 build=$2 sourceDir=$3 version=$4
+cmake=$1 build=$2 sourceDir=$3 version=$4 soversion=$5
 source "$(dirname "$0")/vek_runs.sh"
 
 scratch=$(mktemp -d)
@@ -17,11 +18,11 @@ prefix=$scratch/prefix
 library=$(find "$prefix" -name "libpfh.so.$version" -type f)
 [[ -n $library ]] || fail "libpfh.so.$version is not installed"
 libdir=$(dirname "$library")
-[[ $(readlink "$libdir/libpfh.so.${version%%.*}") == "libpfh.so.$version" ]] ||
-  fail "libpfh.so.${version%%.*} does not lead to libpfh.so.$version"
+[[ $(readlink "$libdir/libpfh.so.$soversion") == "libpfh.so.$version" ]] ||
+  fail "libpfh.so.$soversion does not lead to libpfh.so.$version"
 [[ -L $libdir/libpfh.so ]] || fail "libpfh.so, for linking, is not installed"
-objdump -p "$library" | grep -q "SONAME *libpfh.so.${version%%.*}\$" ||
-  fail "the library's SONAME is not libpfh.so.${version%%.*}"
+objdump -p "$library" | grep -q "SONAME *libpfh.so.$soversion\$" ||
+  fail "the library's SONAME is not libpfh.so.$soversion"
 [[ -f $prefix/include/pfh/pfh.h ]] || fail "the headers are not installed in include/pfh"
 
 # Everything the library exports is in namespace pfh (its typeinfo and vtables included).
