@@ -24,6 +24,14 @@ libdir=$(dirname "$library")
 objdump -p "$library" | grep -q "SONAME *libpfh.so.$soversion\$" ||
   fail "the library's SONAME is not libpfh.so.$soversion"
 [[ -f $prefix/include/pfh/pfh.h ]] || fail "the headers are not installed in include/pfh"
+docs=$prefix/share/doc/libpfh-dev
+for file in library.md json.md; do
+  cmp -s "$docs/$file" "$sourceDir/docs/$file" || fail "docs/$file is not installed in $docs"
+done
+if command -v doxygen >/dev/null; then
+  grep -q 'libpfh' "$docs/reference/index.html" 2>/dev/null ||
+    fail "the reference is not installed in $docs/reference"
+fi
 
 # Everything the library exports is in namespace pfh (its typeinfo and vtables included).
 exported=$(nm -D --defined-only "$library" | awk '{ print $3 }' | c++filt)
@@ -42,22 +50,42 @@ checkClient() { # client how
 $out"
 }
 
-cp -r "$sourceDir/examples/list-titles" "$scratch/client"
 # A cross build names its toolchain, whose search stays within the target's root: pfh_DIR
 # points past it.
 # A sanitized library wants its client sanitized too: VEK_CLIENT_FLAGS says how.
 read -ra clientFlags <<<"${VEK_CLIENT_FLAGS:-}"
-if ! "$cmake" -S "$scratch/client" -B "$scratch/client/build" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_CXX_FLAGS="${clientFlags[*]}" \
-  ${VEK_TOOLCHAIN:+-DCMAKE_TOOLCHAIN_FILE="$VEK_TOOLCHAIN" -Dpfh_DIR="$libdir/cmake/pfh"} \
-  >"$scratch/client.log" 2>&1 || ! "$cmake" --build "$scratch/client/build" >>"$scratch/client.log" 2>&1; then
-  fail "the client does not build with find_package(pfh): $(cat "$scratch/client.log")"
-fi
-checkClient "$scratch/client/build/list-titles" "find_package(pfh)"
+buildClient() { # folder of examples/
+  cp -r "$sourceDir/examples/$1" "$scratch/$1"
+  if ! "$cmake" -S "$scratch/$1" -B "$scratch/$1/build" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_CXX_FLAGS="${clientFlags[*]}" \
+    ${VEK_TOOLCHAIN:+-DCMAKE_TOOLCHAIN_FILE="$VEK_TOOLCHAIN" -Dpfh_DIR="$libdir/cmake/pfh"} \
+    >"$scratch/$1.log" 2>&1 || ! "$cmake" --build "$scratch/$1/build" >>"$scratch/$1.log" 2>&1; then
+    fail "examples/$1 does not build with find_package(pfh): $(cat "$scratch/$1.log")"
+  fi
+}
+buildClient list-titles
+checkClient "$scratch/list-titles/build/list-titles" "find_package(pfh)"
 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 # shellcheck disable=SC2046 # the flags are words of their own
-"${CXX:-c++}" "${clientFlags[@]}" -o "$scratch/list-titles" "$scratch/client/list_titles.cpp" \
+"${CXX:-c++}" "${clientFlags[@]}" -o "$scratch/list-titles-pkg-config" \
+  "$scratch/list-titles/list_titles.cpp" \
   $(pkg-config --cflags --libs pfh) 2>"$scratch/pkg-config.log" ||
   fail "the client does not build with pkg-config: $(cat "$scratch/pkg-config.log")"
-checkClient "$scratch/list-titles" "pkg-config"
+checkClient "$scratch/list-titles-pkg-config" "pkg-config"
+
+# The check client: the version it runs with, a sound file, and a copy one byte longer.
+buildClient check-file
+sample=$sourceDir/examples/hello.pfh
+out=$(LD_LIBRARY_PATH=$libdir "${emulator[@]}" "$scratch/check-file/build/check-file" "$sample") ||
+  fail "check-file finds $sample not sound: $out"
+[[ $out == "libpfh $version, built with $version
+$sample: sound" ]] || fail "check-file printed:
+$out"
+cp "$sample" "$scratch/changed.pfh"
+printf 'X' >>"$scratch/changed.pfh"
+status=0
+out=$(LD_LIBRARY_PATH=$libdir "${emulator[@]}" "$scratch/check-file/build/check-file" \
+  "$scratch/changed.pfh") || status=$?
+[[ $status -eq 1 && $out == *"changed.pfh: File-size is not the file's" ]] ||
+  fail "check-file on a longer copy: status $status, $out"
