@@ -29,7 +29,7 @@ public:
   template <typename Range>
   requires std::ranges::contiguous_range<Range> && std::ranges::sized_range<Range> &&
       ByteLike<std::ranges::range_value_t<Range>>
-  constexpr ByteView(Range&& bytes) // NOLINT(google-explicit-constructor): as a span converts
+  constexpr ByteView(Range&& bytes) // implicit, as a span converts
       : data_(reinterpret_cast<const unsigned char*>(std::ranges::data(bytes))),
         size_(std::ranges::size(bytes)) {}
   /// size bytes from data.
@@ -45,7 +45,7 @@ public:
   /// The bytes as unsigned char.
   [[nodiscard]] constexpr std::span<const unsigned char> span() const { return {data_, size_}; }
   /// The bytes as unsigned char, wherever a span of them is wanted.
-  constexpr operator std::span<const unsigned char>() const { // NOLINT: as a span converts
+  constexpr operator std::span<const unsigned char>() const { // implicit, as a span converts
     return span();
   }
 

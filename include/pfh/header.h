@@ -176,6 +176,8 @@ public:
   [[nodiscard]] PFH_API std::uint64_t offset() const;
 
 private:
+  friend class HeaderWalk;
+
   HeaderView header_;
   std::uint64_t offset_ = 0;
   StepKind kind_ = StepKind::EndOfFile;

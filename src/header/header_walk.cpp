@@ -99,30 +99,32 @@ std::uint16_t HeaderWalk::computedSum(std::span<const unsigned char> bytes) cons
 
 HeaderView HeaderWalk::view(std::span<const unsigned char> bytes) const {
   HeaderView view;
-  if (!started()) {
-    return view;
+  if (started()) {
+    fill(view, bytes);
   }
+  return view;
+}
+
+void HeaderWalk::fill(HeaderView& view, std::span<const unsigned char> bytes) const {
   view.bytes_ = whole_ ? bytes.first(length()) : bytes;
   view.itemsEnd_ = bytes.data() + itemAt_;
   view.computedSum_ = computedSum(bytes);
   view.expectedSum_ = expectedSum_;
   view.bodyChecksum_ = bodyChecksum_;
   view.fileNumber_ = fileNumber_;
-  return view;
 }
 
 Step parseHeader(ByteView bytes) {
   HeaderWalk walk;
   switch (walk.walk(bytes)) {
   case WalkEnd::Whole:
-    return {StepKind::Header, 0, walk.view(bytes)};
+    return walk.step(StepKind::Header, 0, bytes);
   case WalkEnd::Stray:
-    return {StepKind::StrayBytes, 0};
+    return walk.step(StepKind::StrayBytes, 0, bytes);
   case WalkEnd::NeedsMore:
     break;
   }
-  return walk.started() ? Step{StepKind::CutShort, 0, walk.view(bytes)}
-                        : Step{StepKind::EndOfFile, 0};
+  return walk.step(walk.started() ? StepKind::CutShort : StepKind::EndOfFile, 0, bytes);
 }
 
 } // namespace pfh

@@ -120,28 +120,27 @@ Reader& Reader::operator=(Reader&&) noexcept = default;
 Step Reader::next() {
   State& state = *state_;
   std::uint64_t offset = position();
-  if (state.error != 0) {
-    return {StepKind::ReadError, offset, {}, state.error};
-  }
   HeaderWalk walk;
+  if (state.error != 0) {
+    return walk.step(StepKind::ReadError, offset, {}, state.error);
+  }
   for (;;) {
     std::span<const unsigned char> window = state.window();
     WalkEnd end = walk.walk(window);
     if (end == WalkEnd::Whole) {
       state.start += walk.length();
-      return {StepKind::Header, offset, walk.view(window)};
+      return walk.step(StepKind::Header, offset, window);
     }
     if (end == WalkEnd::Stray) {
-      return {StepKind::StrayBytes, offset};
+      return walk.step(StepKind::StrayBytes, offset, window);
     }
     if (!state.readMore()) {
       window = state.window();
       state.start = state.filled;
       if (state.error != 0) {
-        return {StepKind::ReadError, offset, walk.view(window), state.error};
+        return walk.step(StepKind::ReadError, offset, window, state.error);
       }
-      return walk.started() ? Step{StepKind::CutShort, offset, walk.view(window)}
-                            : Step{StepKind::EndOfFile, offset};
+      return walk.step(walk.started() ? StepKind::CutShort : StepKind::EndOfFile, offset, window);
     }
   }
 }
