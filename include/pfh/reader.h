@@ -24,7 +24,7 @@ public:
   virtual ~ByteSource();
   /// Reads up to size bytes into buffer: how many came, 0 at the end, or -1 with errno telling
   /// why the read failed.
-  virtual ssize_t readBlock(unsigned char* buffer, std::size_t size) = 0;
+  [[nodiscard]] virtual ssize_t readBlock(unsigned char* buffer, std::size_t size) = 0;
   /// The number of bytes the source holds, when it can tell (a regular file can).
   [[nodiscard]] virtual std::optional<std::uint64_t> knownSize() const;
 };
@@ -37,7 +37,7 @@ public:
   /// Reads descriptor, which stays the caller's to close.
   explicit DescriptorSource(int descriptor);
 
-  ssize_t readBlock(unsigned char* buffer, std::size_t size) override;
+  [[nodiscard]] ssize_t readBlock(unsigned char* buffer, std::size_t size) override;
   /// The size of a regular file; none for a pipe, a device or a terminal.
   [[nodiscard]] std::optional<std::uint64_t> knownSize() const override;
   /// The descriptor it reads.
@@ -100,7 +100,7 @@ public:
   /// After StrayBytes, passes over the bytes up to the next signature (AA 55) or the end of the
   /// input, so that next() goes on from there: how many bytes it passed over. Nothing is passed
   /// over at a signature. A read error stops it where it came, and the next call meets it.
-  std::uint64_t skipToSignature();
+  [[nodiscard]] std::uint64_t skipToSignature();
   /// The bytes after the last header read, up to the end of the input: all that is buffered,
   /// else the next read's. After Bytes comes Bytes again or the end.
   [[nodiscard]] Block nextBlock();
