@@ -42,8 +42,11 @@ dpkg-deb -f "$development" Depends | grep -q "$libraryPackage (= $version-" ||
   fail "libpfh-dev does not depend on its own $libraryPackage"
 dpkg-deb --ctrl-tarfile "$library" | tar -xO ./triggers | grep -qx 'activate-noawait ldconfig' ||
   fail "$libraryPackage does not have ldconfig run by a trigger"
-dpkg-deb --ctrl-tarfile "$library" | tar -xO ./symbols | grep -q "^libpfh.so.$soversion $libraryPackage " ||
-  fail "$libraryPackage has no symbols file for libpfh.so.$soversion"
+# Only a 64-bit machine's package has a symbols file (CMakeLists.txt says why).
+if [[ $(dpkg-architecture -a"$architecture" -qDEB_HOST_ARCH_BITS 2>/dev/null) == 64 ]]; then
+  dpkg-deb --ctrl-tarfile "$library" | tar -xO ./symbols | grep -q "^libpfh.so.$soversion $libraryPackage " ||
+    fail "$libraryPackage has no symbols file for libpfh.so.$soversion"
+fi
 for file in "$package" "$library" "$development"; do
   dpkg-deb -x "$file" "$scratch/root"
 done
