@@ -18,9 +18,12 @@ for tool in abidw abidiff; do
 done
 command -v g++ >/dev/null || fail "g++ is not installed: install it with \`apt-get install g++\`"
 
+# ccache, where it is installed, makes a build of unchanged sources a matter of moments.
+launcher=$(command -v ccache || true)
 "$cmake" -S "$sourceDir" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ \
-  -DBUILD_TESTING=OFF >"$build.log" 2>&1 || fail "the -g build cannot be configured: $(cat "$build.log")"
-"$cmake" --build "$build" --target pfh >>"$build.log" 2>&1 ||
+  ${launcher:+-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher"} -DBUILD_TESTING=OFF >"$build.log" 2>&1 ||
+  fail "the -g build cannot be configured: $(cat "$build.log")"
+"$cmake" --build "$build" --target pfh --parallel 2 >>"$build.log" 2>&1 ||
   fail "the -g build of libpfh failed: $(cat "$build.log")"
 library=$(find "$build" -maxdepth 1 -name 'libpfh.so.*.*.*' -type f)
 soname=$(objdump -p "$library" | awk '$1 == "SONAME" { print $2 }')
