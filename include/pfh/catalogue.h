@@ -61,8 +61,9 @@ enum class ValueType : std::uint8_t {
 };
 
 /// One row of the catalogue: what is known about one item number. Rows are the library's static
-/// data, reached by reference only (knownItem(), findItemDef()): a later 1.x may add fields at
-/// the end, so a program never copies a row nor makes one of its own.
+/// data, reached by reference (knownItem(), findItemDef()): a later 1.x may add fields at the
+/// end, so a program that copies a row or makes one of its own depends on the size of the
+/// headers it was built with.
 struct ItemDef {
   std::uint16_t number; ///< 0 only in the fallback row
   ValueType type;       ///< what the value holds

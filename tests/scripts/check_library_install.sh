@@ -38,6 +38,10 @@ exported=$(nm -D --defined-only "$library" | awk '{ print $3 }' | c++filt)
 outside=$(grep -v 'pfh::' <<<"$exported" || true)
 [[ -z $outside ]] || fail "the library exports more than pfh::
 $outside"
+# Nor the classes nested in its types that are its own.
+nested=$(grep -E 'pfh::[A-Za-z]+::(State|Values)::' <<<"$exported" || true)
+[[ -z $nested ]] || fail "the library exports its internals:
+$nested"
 
 expected="00001a2b Club news for April, corrected
 00001a2c Net tonight on the evening pass
