@@ -16,8 +16,17 @@ concept ByteLike = std::is_same_v < std::remove_cv_t<T>,
 unsigned char > || std::is_same_v<std::remove_cv_t<T>, char> ||
     std::is_same_v<std::remove_cv_t<T>, std::byte>;
 
+/// Whether Range is an array of characters, such as a string literal, whose last element is
+/// most likely the terminating zero rather than a byte of the data.
+template <typename Range>
+concept CharacterArray = std::is_array_v<std::remove_cvref_t<Range>> && std::is_same_v <
+                         std::remove_cv_t<std::remove_extent_t<std::remove_cvref_t<Range>>>,
+char > ;
+
 /// Bytes given to the library, read and never changed: any contiguous run of unsigned char,
-/// char or std::byte (a std::span, a std::vector, a std::string, a std::array, a C array).
+/// char or std::byte (a std::span, a std::vector, a std::string, a std::array, a C array of
+/// unsigned char or std::byte). An array of char, such as a string literal, is refused: its
+/// terminating zero would count as a byte; a std::string_view of it says where it ends.
 ///
 /// A view does not own the bytes. Its layout, a pointer and a size, is fixed for good, and so is
 /// everything of it, which is why it is defined here in full.
@@ -28,8 +37,8 @@ public:
   /// The bytes of a contiguous range of unsigned char, char or std::byte.
   template <typename Range>
   requires std::ranges::contiguous_range<Range> && std::ranges::sized_range<Range> &&
-      ByteLike<std::ranges::range_value_t<Range>>
-  constexpr ByteView(Range&& bytes) // implicit, as a span converts
+      ByteLike<std::ranges::range_value_t<Range>> &&
+      (!CharacterArray<Range>)constexpr ByteView(Range&& bytes) // implicit, as a span converts
       : data_(reinterpret_cast<const unsigned char*>(std::ranges::data(bytes))),
         size_(std::ranges::size(bytes)) {}
   /// size bytes from data.

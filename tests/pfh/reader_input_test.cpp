@@ -36,6 +36,10 @@ static_assert(!Cleanable<std::vector<unsigned char>> && !Cleanable<std::vector<s
 static_assert(Parsable<const std::vector<unsigned char>&> && Parsable<std::span<const std::byte>>);
 static_assert(Readable<const std::string&> && Readable<std::span<const char>>);
 static_assert(Cleanable<std::vector<unsigned char>&>);
+// A string literal's terminating zero is no byte of the data: it is refused, its view is not.
+static_assert(!std::is_convertible_v<const char (&)[4], pfh::ByteView>);
+static_assert(std::is_convertible_v<std::string_view, pfh::ByteView>);
+static_assert(std::is_convertible_v<const unsigned char (&)[4], pfh::ByteView>);
 
 TEST(ReaderInput, ConstMemoryOfAnyByteTypeIsReadInPlaceWithEachHeadersOffset) {
   const Bytes first = header({intItem(1, 7, 4)});
