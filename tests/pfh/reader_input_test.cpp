@@ -63,6 +63,8 @@ TEST(ReaderInput, ConstMemoryOfAnyByteTypeIsReadInPlaceWithEachHeadersOffset) {
     pfh::Block block = reader.nextBlock();
     ASSERT_EQ(block.kind, pfh::BlockKind::Bytes);
     EXPECT_EQ(Bytes(block.bytes.begin(), block.bytes.end()), body);
+    EXPECT_EQ(static_cast<const void*>(block.bytes.data()),
+              static_cast<const unsigned char*>(start) + first.size() + second.size());
     EXPECT_EQ(reader.nextBlock().kind, pfh::BlockKind::EndOfFile);
   };
   readAll(pfh::Reader(file), file.data());
