@@ -25,9 +25,9 @@ std::vector<std::uint64_t> walkOf(std::span<const std::uint8_t> data, std::size_
   std::size_t start = 0;
   for (pfh::StepKind end = pfh::StepKind::Header; end == pfh::StepKind::Header;) {
     pfh::Step step = blockSize == 0 ? pfh::parseHeader(data.subspan(start)) : reader.next();
-    end = step.kind;
-    start += step.header.length();
-    const pfh::HeaderView& header = step.header;
+    end = step.kind();
+    start += step.header().length();
+    const pfh::HeaderView& header = step.header();
     seen.insert(seen.end(), {static_cast<std::uint64_t>(end), header.fileNumber().value_or(0),
                              header.fileNumber().has_value(), header.computedSum(),
                              header.expectedSum().value_or(0), header.expectedSum().has_value(),

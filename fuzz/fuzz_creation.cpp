@@ -60,17 +60,17 @@ struct ReadHeader {
 // The created header, parsed in place; numbers must come in ascending order.
 ReadHeader readCreatedHeader(const std::string& file) {
   pfh::Step step = pfh::parseHeader(asBytes(file));
-  require(step.kind != pfh::StepKind::EndOfFile && step.kind != pfh::StepKind::StrayBytes,
+  require(step.kind() != pfh::StepKind::EndOfFile && step.kind() != pfh::StepKind::StrayBytes,
           "no signature");
-  require(step.kind == pfh::StepKind::Header, "a header without its end");
+  require(step.kind() == pfh::StepKind::Header, "a header without its end");
   ReadHeader header;
-  for (pfh::Item item : step.header) {
+  for (pfh::Item item : step.header()) {
     require(header.items.empty() || header.items.rbegin()->first < item.number,
             "items out of order");
     header.items[item.number] = {item.integer(), std::string(item.text())};
   }
-  header.length = step.header.length();
-  header.passes = step.header.passes();
+  header.length = step.header().length();
+  header.passes = step.header().passes();
   return header;
 }
 

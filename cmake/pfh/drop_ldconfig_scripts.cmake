@@ -1,9 +1,9 @@
 # Run by CPack after the packages are built. CPack gives a package holding a shared library in
-# /usr/lib maintainer scripts that call ldconfig; libpfh1 has ldconfig run by its trigger
+# /usr/lib maintainer scripts that call ldconfig; the library's package has ldconfig run by its trigger
 # instead, as Debian's libraries do, so those scripts are taken out of it again.
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   get_filename_component(name ${package} NAME)
-  if(NOT name MATCHES "^libpfh1_")
+  if(NOT name MATCHES "^libpfh[0-9]+_")
     continue()
   endif()
   set(unpacked ${package}.unpacked)

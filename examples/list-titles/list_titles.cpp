@@ -21,18 +21,18 @@ int main(int argc, char** argv) {
   }
   pfh::Reader reader(descriptor);
   pfh::Step step = reader.next();
-  for (; step.kind == pfh::StepKind::Header; step = reader.next()) {
-    std::string_view title = pfh::title(step.header).value_or("");
-    std::printf("%08x %s%.*s\n", step.header.fileNumber().value_or(0),
-                step.header.passes() ? "" : "(bad checksum) ", static_cast<int>(title.size()),
+  for (; step.kind() == pfh::StepKind::Header; step = reader.next()) {
+    std::string_view title = pfh::title(step.header()).value_or("");
+    std::printf("%08x %s%.*s\n", step.header().fileNumber().value_or(0),
+                step.header().passes() ? "" : "(bad checksum) ", static_cast<int>(title.size()),
                 title.data());
   }
   close(descriptor);
-  if (step.kind == pfh::StepKind::ReadError) {
-    std::fprintf(stderr, "%s: %s\n", argv[1], std::strerror(step.error));
+  if (step.kind() == pfh::StepKind::ReadError) {
+    std::fprintf(stderr, "%s: %s\n", argv[1], std::strerror(step.error()));
     return 1;
   }
-  if (step.kind != pfh::StepKind::EndOfFile) {
+  if (step.kind() != pfh::StepKind::EndOfFile) {
     std::fprintf(stderr, "%s: not a directory file of headers\n", argv[1]);
     return 1;
   }

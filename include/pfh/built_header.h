@@ -29,17 +29,19 @@ PFH_API const char* refusalName(Refusal refusal);
 
 /// The outcome of giving an item a value: the refusal, if any, and the item it concerns.
 struct [[nodiscard]] ValueCheck {
-  Refusal refusal = Refusal::None;
-  std::uint16_t number = 0; ///< the item refused
+  Refusal refusal = Refusal::None; ///< None when the value was taken
+  std::uint16_t number = 0;        ///< the item refused
 
+  /// Whether the value was taken.
   bool ok() const { return refusal == Refusal::None; }
 };
 
 /// A header made for a body, or the refusal that stopped it: nothing is cut or wrapped to fit.
 struct [[nodiscard]] BuiltHeader {
   std::vector<unsigned char> bytes; ///< from the signature through the terminator; empty if refused
-  Refusal refusal = Refusal::None;
+  Refusal refusal = Refusal::None;  ///< None when the header was made
 
+  /// Whether the header was made.
   bool ok() const { return refusal == Refusal::None; }
 };
 

@@ -22,9 +22,13 @@ public:
   /// The items of header, copied: the editor does not point into its bytes.
   explicit HeaderEditor(const HeaderView& header);
   ~HeaderEditor();
+  /// A copy holds its own items.
   HeaderEditor(const HeaderEditor&);
+  /// A copy holds its own items.
   HeaderEditor& operator=(const HeaderEditor&);
+  /// Takes the other's items, leaving it empty.
   HeaderEditor(HeaderEditor&&) noexcept;
+  /// Takes the other's items, leaving it empty.
   HeaderEditor& operator=(HeaderEditor&&) noexcept;
 
   /// Gives item number the value: the first item of that number takes it and later ones go; a

@@ -18,8 +18,8 @@ namespace pfh {
 /// One check: whether it was made (an earlier fault can leave nothing to compare), whether it
 /// passed, and for the last four what the header says and what the file shows.
 struct CheckedValue {
-  bool made = false;
-  bool passes = false;
+  bool made = false;   ///< an earlier fault left nothing to compare when false
+  bool passes = false; ///< the check was made and passed
   bool compared = false;                 ///< expected and computed hold what was compared
   std::optional<std::uint64_t> expected; ///< as the header gives it; none without its item
   std::uint64_t computed = 0;            ///< as the file shows it
@@ -40,11 +40,14 @@ struct [[nodiscard]] FileCheck {
   CheckedValue fileSize;       ///< File-size against the file's length
   CheckedValue bodyChecksum;   ///< Body-checksum against the body's sum
 
+  /// Whether the file starts with a header, whole or not.
   bool hasHeader() const { return !header.empty(); }
+  /// Whether that header is whole.
   bool whole() const { return kind == StepKind::Header; }
+  /// The header's and the body's bytes together.
   std::uint64_t fileLength() const { return header.size() + bodyLength; }
   /// A view of the copy of the header's bytes, valid as long as this.
-  HeaderView view() const { return parseHeader(header).header; }
+  HeaderView view() const { return parseHeader(header).header(); }
   /// No read failed and every check that was made passed; a file without a header fails.
   PFH_API bool passes() const;
 };

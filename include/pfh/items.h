@@ -1,5 +1,9 @@
 #pragma once
 
+/// @file
+//// @name Typed access
+/// Typed access to the items most programs want.
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -10,42 +14,57 @@
 
 namespace pfh {
 
-// Typed access to the items most programs want. Where a header holds an item more than once,
-// the last one counts, as a later item corrects an earlier one. Texts are views into the
-// header's bytes, valid as long as the view's bytes; times are seconds since 1970-01-01 00:00
-// UTC, unsigned, so that they reach 2106. The file number is HeaderView::fileNumber().
+/// @name Typed access
+/// Typed access to the items most programs want. Where a header holds an item more than once,
+/// the last one counts, as a later item corrects an earlier one. Texts are views into the
+/// header's bytes, valid as long as the view's bytes; times are seconds since 1970-01-01 00:00
+/// UTC, unsigned, so that they reach 2106. The file number is HeaderView::fileNumber().
+/// @{
 
-// The integer of the last item numbered number (Item::integer); none without one.
-PFH_API std::optional<std::uint32_t> integerItem(const HeaderView& header, std::uint16_t number);
-// The text of the last item numbered number (Item::text); none without one.
-PFH_API std::optional<std::string_view> textItem(const HeaderView& header, std::uint16_t number);
+/// The integer of the last item numbered number (Item::integer); none without one.
+[[nodiscard]] PFH_API std::optional<std::uint32_t> integerItem(const HeaderView& header,
+                                                               std::uint16_t number);
+/// The text of the last item numbered number (Item::text); none without one.
+[[nodiscard]] PFH_API std::optional<std::string_view> textItem(const HeaderView& header,
+                                                               std::uint16_t number);
 
-inline std::optional<std::uint32_t> fileSize(const HeaderView& header) {
+/// The File-size item's value; none without one.
+[[nodiscard]] inline std::optional<std::uint32_t> fileSize(const HeaderView& header) {
   return integerItem(header, ID_FILE_SIZE);
 }
-inline std::optional<std::uint32_t> createTime(const HeaderView& header) {
+/// The Create-time item's value; none without one.
+[[nodiscard]] inline std::optional<std::uint32_t> createTime(const HeaderView& header) {
   return integerItem(header, ID_CREATE_TIME);
 }
-inline std::optional<std::uint32_t> uploadTime(const HeaderView& header) {
+/// The Upload-time item's value; none without one.
+[[nodiscard]] inline std::optional<std::uint32_t> uploadTime(const HeaderView& header) {
   return integerItem(header, ID_UPLOAD_TIME);
 }
-inline std::optional<std::uint32_t> bodyOffset(const HeaderView& header) {
+/// The Body-offset item's value; none without one.
+[[nodiscard]] inline std::optional<std::uint32_t> bodyOffset(const HeaderView& header) {
   return integerItem(header, ID_BODY_OFFSET);
 }
-inline std::optional<std::string_view> fileName(const HeaderView& header) {
+/// The File-name item's value; none without one.
+[[nodiscard]] inline std::optional<std::string_view> fileName(const HeaderView& header) {
   return textItem(header, ID_FILE_NAME);
 }
-inline std::optional<std::string_view> source(const HeaderView& header) {
+/// The Source item's value; none without one.
+[[nodiscard]] inline std::optional<std::string_view> source(const HeaderView& header) {
   return textItem(header, ID_SOURCE);
 }
-inline std::optional<std::string_view> destination(const HeaderView& header) {
+/// The Destination item's value; none without one.
+[[nodiscard]] inline std::optional<std::string_view> destination(const HeaderView& header) {
   return textItem(header, ID_DESTINATION);
 }
-inline std::optional<std::string_view> title(const HeaderView& header) {
+/// The Title item's value; none without one.
+[[nodiscard]] inline std::optional<std::string_view> title(const HeaderView& header) {
   return textItem(header, ID_TITLE);
 }
-inline std::optional<std::string_view> userFilename(const HeaderView& header) {
+/// The User-Filename item's value; none without one.
+[[nodiscard]] inline std::optional<std::string_view> userFilename(const HeaderView& header) {
   return textItem(header, ID_USER_FILENAME);
 }
+
+/// @}
 
 } // namespace pfh

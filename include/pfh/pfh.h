@@ -1,10 +1,12 @@
 #pragma once
 
-// libpfh: reading, checking and making PACSAT File Headers, and the rules that keep a directory
-// file of them in order.
+/// @file
+/// libpfh: reading, checking and making PACSAT File Headers, and the rules that keep a directory
+/// file of them in order. This header includes all the others.
 
 #include "pfh/builder.h"
 #include "pfh/built_header.h"
+#include "pfh/bytes.h"
 #include "pfh/catalogue.h"
 #include "pfh/checksum.h"
 #include "pfh/cleaning.h"
@@ -17,3 +19,4 @@
 #include "pfh/utc_time.h"
 #include "pfh/value_format.h"
 #include "pfh/values.h"
+#include "pfh/version.h"

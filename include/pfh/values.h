@@ -67,11 +67,12 @@ PFH_API ValueCheck checkValue(std::uint16_t number, std::span<const unsigned cha
 
 /// A value read from text: its bytes, or why the text does not give one.
 struct [[nodiscard]] ParsedValue {
-  std::vector<unsigned char> bytes;
+  std::vector<unsigned char> bytes; ///< the value's bytes, as the item holds them
   /// Empty when the text was read; else what the item takes, such as
   /// "a number from 0 to 255, not '256'".
   std::string refusal;
 
+  /// Whether the text gave a value.
   bool ok() const { return refusal.empty(); }
 };
 

@@ -10,7 +10,7 @@
 namespace pfh_python {
 
 pfh::HeaderView OwnedHeader::view() const {
-  return pfh::parseHeader(bytes).header;
+  return pfh::parseHeader(bytes).header();
 }
 
 const std::vector<OwnedHeader::ItemPlace>& OwnedHeader::places() const {
@@ -39,12 +39,12 @@ namespace {
 
 Found foundAt(const pfh::Step& step, std::uint64_t offset) {
   Found found;
-  found.kind = step.kind;
+  found.kind = step.kind();
   found.offset = offset;
-  found.error = step.error;
-  if (step.kind == pfh::StepKind::Header || step.kind == pfh::StepKind::CutShort ||
-      step.kind == pfh::StepKind::ReadError) {
-    found.header = ownHeader(step.header, step.kind == pfh::StepKind::Header);
+  found.error = step.error();
+  if (step.kind() == pfh::StepKind::Header || step.kind() == pfh::StepKind::CutShort ||
+      step.kind() == pfh::StepKind::ReadError) {
+    found.header = ownHeader(step.header(), step.kind() == pfh::StepKind::Header);
   }
   return found;
 }
@@ -230,7 +230,7 @@ Bytes editKeepingOrder(const OwnedHeader& header, const ItemValues& changes) {
     bytes.insert(bytes.end(), value.begin(), value.end());
   }
   bytes.insert(bytes.end(), {0, 0, 0});
-  putInteger(bytes.data() + sumAt, 2, pfh::parseHeader(bytes).header.computedSum());
+  putInteger(bytes.data() + sumAt, 2, pfh::parseHeader(bytes).header().computedSum());
   return bytes;
 }
 
@@ -275,10 +275,11 @@ CleaningResult cleanDirectory(std::span<const unsigned char> directory) {
                                                                         : DropReason::TrailingByte;
     result.dropped.push_back({{dropped.offset, dropped.length}, reason});
   }
-  cleaning.writeCleaned([&](std::span<const unsigned char> run) {
+  // Its write never stops it.
+  static_cast<void>(cleaning.writeCleaned([&](std::span<const unsigned char> run) {
     result.cleaned.insert(result.cleaned.end(), run.begin(), run.end());
     return true;
-  });
+  }));
   return result;
 }
 

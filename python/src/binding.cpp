@@ -568,7 +568,7 @@ py::object cleanDirectoryOf(const py::object& data) {
     result = cleanDirectory(bytes);
   }
   auto headerAt = [&](const HeaderPlace& place) {
-    return ownHeader(pfh::parseHeader(bytes.subspan(place.offset, place.length)).header, true);
+    return ownHeader(pfh::parseHeader(bytes.subspan(place.offset, place.length)).header(), true);
   };
   const pfh::DirectoryVerdict& verdict = result.verdict;
   if (verdict.fault != pfh::DirectoryFault::None) {

@@ -24,7 +24,7 @@ struct FileStart {
 
   // Empty, a lone 0xAA, or a header's start: what a directory file may begin with.
   bool mayBeDirectory() const {
-    return pfh::parseHeader({bytes.data(), length}).kind != pfh::StepKind::StrayBytes;
+    return pfh::parseHeader(std::span(bytes).first(length)).kind() != pfh::StepKind::StrayBytes;
   }
 };
 

@@ -2,12 +2,16 @@
 
 #include "pfh/checksum.h"
 
-void sumBodyBlock(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
+std::span<const unsigned char> sumBodyBlock(std::span<const unsigned char> block,
+                                            unsigned char* stripped, std::uint16_t& bodySum,
+                                            bool strip) {
   pfh::BodyChecksum checksum(bodySum);
-  if (strip) {
-    checksum.addAndClearBit7(block);
-  } else {
+  if (!strip) {
     checksum.add(block);
+    bodySum = checksum.value();
+    return block;
   }
+  checksum.addAndClearBit7(block, stripped);
   bodySum = checksum.value();
+  return {stripped, block.size()};
 }

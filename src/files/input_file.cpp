@@ -9,15 +9,15 @@
 static_assert(sizeof(off_t) >= 8, "build with _FILE_OFFSET_BITS=64 for a 64-bit off_t");
 
 void InputFile::close() {
-  if (descriptor_ >= 0) {
-    ::close(descriptor_);
-    descriptor_ = -1;
+  if (descriptor() >= 0) {
+    ::close(descriptor());
+    source_ = pfh::DescriptorSource(-1);
   }
 }
 
 bool InputFile::isRegular() const {
   struct stat status {};
-  return fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode);
+  return fstat(descriptor(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 InputFile openInput(const char* name, InputWait wait, InputCheck check) {

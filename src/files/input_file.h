@@ -6,19 +6,28 @@
 #include "pfh/reader.h"
 
 // An input opened for reading with read(2), closed when it goes; outputs are closed by hand,
-// since their close can fail.
-class InputFile : public pfh::DescriptorSource {
+// since their close can fail. The library's reader of a descriptor does the reads.
+class InputFile : public pfh::ByteSource {
 public:
-  InputFile() : DescriptorSource(-1) {}
-  explicit InputFile(int descriptor) : DescriptorSource(descriptor) {}
-  InputFile(InputFile&& other) noexcept : DescriptorSource(std::exchange(other.descriptor_, -1)) {}
+  InputFile() = default;
+  explicit InputFile(int descriptor) : source_(descriptor) {}
+  InputFile(InputFile&& other) noexcept
+      : source_(std::exchange(other.source_, pfh::DescriptorSource(-1))) {}
   InputFile& operator=(InputFile&&) = delete;
   ~InputFile() override { close(); }
 
-  explicit operator bool() const { return descriptor_ >= 0; }
+  ssize_t readBlock(unsigned char* buffer, std::size_t size) override {
+    return source_.readBlock(buffer, size);
+  }
+  std::optional<std::uint64_t> knownSize() const override { return source_.knownSize(); }
+  int descriptor() const { return source_.descriptor(); }
+  explicit operator bool() const { return descriptor() >= 0; }
   // Only read, so nothing of it can be lost at the close.
   void close();
   bool isRegular() const;
+
+private:
+  pfh::DescriptorSource source_{-1};
 };
 
 enum class InputWait {

@@ -35,7 +35,7 @@ SummedBlock ReadAhead::readInto(unsigned char* buffer) const {
     ssize_t count = ::read(descriptor_, buffer, blockSize_);
     if (count > 0) {
       SummedBlock read{{pfh::BlockKind::Bytes, {buffer, static_cast<std::size_t>(count)}, 0}};
-      sumBodyBlock(read.block.bytes, read.sum, strip_);
+      sumBodyBlock(read.block.bytes, buffer, read.sum, strip_); // the buffer is stripped in place
       return read;
     }
     if (count == 0) {

@@ -26,20 +26,23 @@ std::uint16_t sumBytesScalar(std::span<const unsigned char> block, std::uint16_t
   return static_cast<std::uint16_t>(sum + valueSum(bytes + whole, block.size() - whole));
 }
 
-std::uint16_t sumAndStripScalar(std::span<unsigned char> block, std::uint16_t sum) {
-  unsigned char* bytes = block.data();
+std::uint16_t sumAndStripScalar(std::span<const unsigned char> block, unsigned char* stripped,
+                                std::uint16_t sum) {
+  const unsigned char* bytes = block.data();
   std::size_t whole = block.size() - block.size() % SCALAR_CHUNK;
   for (std::size_t at = 0; at < whole; at += SCALAR_CHUNK) {
     std::uint16_t chunkSum = 0;
     for (std::size_t i = 0; i < SCALAR_CHUNK; ++i) {
-      chunkSum = static_cast<std::uint16_t>(chunkSum + bytes[at + i]);
-      bytes[at + i] &= 0x7F;
+      unsigned char byte = bytes[at + i];
+      chunkSum = static_cast<std::uint16_t>(chunkSum + byte);
+      stripped[at + i] = byte & 0x7F;
     }
     sum = static_cast<std::uint16_t>(sum + chunkSum);
   }
   for (std::size_t at = whole; at < block.size(); ++at) {
-    sum = static_cast<std::uint16_t>(sum + bytes[at]);
-    bytes[at] &= 0x7F;
+    unsigned char byte = bytes[at];
+    sum = static_cast<std::uint16_t>(sum + byte);
+    stripped[at] = byte & 0x7F;
   }
   return sum;
 }
@@ -50,7 +53,8 @@ std::uint16_t sumBytes(std::span<const unsigned char> bytes, std::uint16_t sum) 
   return sumBytesScalar(bytes, sum);
 }
 
-void sumAndStrip(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
-  bodySum = strip ? sumAndStripScalar(block, bodySum) : sumBytesScalar(block, bodySum);
+std::uint16_t sumAndStrip(std::span<const unsigned char> block, unsigned char* stripped,
+                          std::uint16_t sum) {
+  return sumAndStripScalar(block, stripped, sum);
 }
 #endif

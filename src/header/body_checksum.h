@@ -19,9 +19,12 @@ struct ExpectedBodySum {
 // The 16-bit sum of bytes added to sum, wrapping.
 std::uint16_t sumBytes(std::span<const unsigned char> bytes, std::uint16_t sum);
 
-// Adds every byte of block to bodySum, then clears bit 7 in place when strip is set.
-void sumAndStrip(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip);
+// The sum of block's bytes added to sum, wrapping, with the bytes written to stripped with bit 7
+// cleared; stripped may be block's own first byte.
+std::uint16_t sumAndStrip(std::span<const unsigned char> block, unsigned char* stripped,
+                          std::uint16_t sum);
 
 // The portable twins, always built, so that the vector paths can be tested against them.
 std::uint16_t sumBytesScalar(std::span<const unsigned char> block, std::uint16_t sum);
-std::uint16_t sumAndStripScalar(std::span<unsigned char> block, std::uint16_t sum);
+std::uint16_t sumAndStripScalar(std::span<const unsigned char> block, unsigned char* stripped,
+                                std::uint16_t sum);

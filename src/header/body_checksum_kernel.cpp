@@ -20,22 +20,24 @@ namespace hn = hwy::HWY_NAMESPACE;
 std::uint16_t SumBodyBytes(const unsigned char* bytes, std::size_t size, std::uint16_t sum) {
   return sumBytesScalar({bytes, size}, sum);
 }
-std::uint16_t SumAndStripBody(unsigned char* bytes, std::size_t size, std::uint16_t sum) {
-  return sumAndStripScalar({bytes, size}, sum);
+std::uint16_t SumAndStripBody(const unsigned char* bytes, std::size_t size, unsigned char* stripped,
+                              std::uint16_t sum) {
+  return sumAndStripScalar({bytes, size}, stripped, sum);
 }
 #else
 // SumsOf8 adds eight bytes into each 64-bit lane, exact for any block length; the lanes are
 // folded into the 16-bit sum at the end. The last bytes short of a vector are taken with the
 // vector that ends with them, its bytes already summed counted as zero, so that a short block
 // such as a header costs no byte-by-byte tail; a block shorter than a vector goes to the twin.
-template <bool STRIP, typename Byte>
-std::uint16_t sumWith(Byte* bytes, std::size_t size, std::uint16_t sum) {
+template <bool STRIP>
+std::uint16_t sumWith(const unsigned char* bytes, std::size_t size, unsigned char* stripped,
+                      std::uint16_t sum) {
   const hn::ScalableTag<std::uint8_t> d;
   const hn::Repartition<std::uint64_t, decltype(d)> lanesOf64;
   const std::size_t width = hn::Lanes(d);
   if (size < width) {
     if constexpr (STRIP) {
-      return sumAndStripScalar({bytes, size}, sum);
+      return sumAndStripScalar({bytes, size}, stripped, sum);
     } else {
       return sumBytesScalar({bytes, size}, sum);
     }
@@ -47,26 +49,29 @@ std::uint16_t sumWith(Byte* bytes, std::size_t size, std::uint16_t sum) {
     const auto chunk = hn::LoadU(d, bytes + at);
     sums = hn::Add(sums, hn::SumsOf8(chunk));
     if constexpr (STRIP) {
-      hn::StoreU(hn::And(chunk, low7), d, bytes + at);
+      hn::StoreU(hn::And(chunk, low7), d, stripped + at);
     }
   }
   if (at != size) {
-    Byte* last = bytes + size - width;
-    const auto chunk = hn::LoadU(d, last);
+    const std::size_t last = size - width;
+    const auto chunk = hn::LoadU(d, bytes + last);
     sums =
         hn::Add(sums, hn::SumsOf8(hn::IfThenZeroElse(hn::FirstN(d, width - (size - at)), chunk)));
     if constexpr (STRIP) {
-      hn::StoreU(hn::And(chunk, low7), d, last); // the bytes stripped before stay as they are
+      // Stores again, stripped, bytes stripped before: the same bytes, even where stripped is
+      // bytes itself.
+      hn::StoreU(hn::And(chunk, low7), d, stripped + last);
     }
   }
   return static_cast<std::uint16_t>(sum + hn::GetLane(hn::SumOfLanes(lanesOf64, sums)));
 }
 
 std::uint16_t SumBodyBytes(const unsigned char* bytes, std::size_t size, std::uint16_t sum) {
-  return sumWith<false>(bytes, size, sum);
+  return sumWith<false>(bytes, size, nullptr, sum);
 }
-std::uint16_t SumAndStripBody(unsigned char* bytes, std::size_t size, std::uint16_t sum) {
-  return sumWith<true>(bytes, size, sum);
+std::uint16_t SumAndStripBody(const unsigned char* bytes, std::size_t size, unsigned char* stripped,
+                              std::uint16_t sum) {
+  return sumWith<true>(bytes, size, stripped, sum);
 }
 #endif
 
@@ -81,9 +86,9 @@ std::uint16_t sumBytes(std::span<const unsigned char> bytes, std::uint16_t sum) 
   return VEK_DISPATCH(SumBodyBytes)(bytes.data(), bytes.size(), sum);
 }
 
-void sumAndStrip(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
-  bodySum = strip ? VEK_DISPATCH(SumAndStripBody)(block.data(), block.size(), bodySum)
-                  : VEK_DISPATCH(SumBodyBytes)(block.data(), block.size(), bodySum);
+std::uint16_t sumAndStrip(std::span<const unsigned char> block, unsigned char* stripped,
+                          std::uint16_t sum) {
+  return VEK_DISPATCH(SumAndStripBody)(block.data(), block.size(), stripped, sum);
 }
 #endif
 

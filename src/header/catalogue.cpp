@@ -43,8 +43,12 @@ constexpr std::array<ItemDef, 29> CATALOGUE = {{
 
 } // namespace
 
-std::span<const ItemDef> knownItems() {
-  return std::span<const ItemDef>(CATALOGUE).first(CATALOGUE.size() - 1);
+std::size_t knownItemCount() {
+  return CATALOGUE.size() - 1;
+}
+
+const ItemDef& knownItem(std::size_t index) {
+  return CATALOGUE[index];
 }
 
 const ItemDef& findItemDef(std::uint16_t number) {

@@ -3,15 +3,15 @@
 
 namespace pfh {
 
-void BodyChecksum::add(std::span<const unsigned char> bytes) {
+void BodyChecksum::add(ByteView bytes) {
   sum_ = sumBytes(bytes, sum_);
 }
 
-void BodyChecksum::addAndClearBit7(std::span<unsigned char> bytes) {
-  sumAndStrip(bytes, sum_, true);
+void BodyChecksum::addAndClearBit7(ByteView bytes, unsigned char* cleared) {
+  sum_ = sumAndStrip(bytes, cleared, sum_);
 }
 
-std::uint16_t sumOfBytes(std::span<const unsigned char> bytes) {
+std::uint16_t sumOfBytes(ByteView bytes) {
   return sumBytes(bytes, 0);
 }
 

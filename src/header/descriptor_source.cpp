@@ -12,6 +12,12 @@ std::optional<std::uint64_t> ByteSource::knownSize() const {
   return std::nullopt;
 }
 
+DescriptorSource::DescriptorSource(int descriptor) : descriptor_(descriptor) {}
+
+int DescriptorSource::descriptor() const {
+  return descriptor_;
+}
+
 ssize_t DescriptorSource::readBlock(unsigned char* buffer, std::size_t size) {
   // A signal that interrupts the read has taken no bytes; the read is simply made again.
   ssize_t count = 0;

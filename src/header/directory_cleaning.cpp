@@ -110,7 +110,7 @@ void DirectoryCleaning::State::check(std::vector<Entry>& kept, std::size_t limit
   kept.reserve(std::min(limit, file.size() / SMALLEST_NUMBERED_HEADER + 1));
   std::uint32_t previous = 0;
   for (std::size_t start = 0;;) {
-    // The walk and its view, without the Step that parseHeader would build from them: making and
+    // The walk alone, without the view and Step that parseHeader would build from it: making and
     // copying one for each header took a quarter of this walk's time on the shortest headers.
     std::span<const unsigned char> rest = file.subspan(start);
     HeaderWalk walk;
@@ -124,9 +124,9 @@ void DirectoryCleaning::State::check(std::vector<Entry>& kept, std::size_t limit
       dropsNothing = dropsNothing && start == file.size();
       return;
     }
-    HeaderView header = walk.view(rest);
-    if (!header.passes()) {
-      verdict = {DirectoryFault::FailedCheck, start, header.computedSum()};
+    std::uint16_t computedSum = walk.computedSum(rest);
+    if (walk.expectedSum() != computedSum) {
+      verdict = {DirectoryFault::FailedCheck, start, computedSum};
       return;
     }
     // Written back, a header without its end would swallow the header after it.
@@ -194,8 +194,7 @@ bool DirectoryCleaning::State::writeEntries(
   return true;
 }
 
-DirectoryCleaning::DirectoryCleaning(std::span<const unsigned char> directory)
-    : state_(std::make_unique<State>()) {
+DirectoryCleaning::DirectoryCleaning(ByteView directory) : state_(std::make_unique<State>()) {
   State& state = *state_;
   state.file = directory;
   std::size_t limit = state.entryLimit();

@@ -44,11 +44,11 @@ bool FileCheck::passes() const {
 FileCheck checkFile(Reader& reader) {
   FileCheck file;
   Step step = reader.next();
-  file.kind = step.kind;
-  file.error = step.error;
-  std::span<const unsigned char> bytes = step.header.bytes();
+  file.kind = step.kind();
+  file.error = step.error();
+  std::span<const unsigned char> bytes = step.header().bytes();
   file.header.assign(bytes.begin(), bytes.end());
-  if (step.kind == StepKind::Header) {
+  if (step.kind() == StepKind::Header) {
     readBody(reader, file);
   }
   file.signature.made = true;

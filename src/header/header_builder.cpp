@@ -88,7 +88,8 @@ HeaderBuilder& HeaderBuilder::operator=(const HeaderBuilder& other) {
 HeaderBuilder::HeaderBuilder(HeaderBuilder&&) noexcept = default;
 HeaderBuilder& HeaderBuilder::operator=(HeaderBuilder&&) noexcept = default;
 
-ValueCheck HeaderBuilder::set(std::uint16_t number, std::span<const unsigned char> value) {
+ValueCheck HeaderBuilder::set(std::uint16_t number, ByteView bytes) {
+  std::span<const unsigned char> value = bytes.span();
   ValueCheck check = checkValue(number, value);
   if (check.ok()) {
     values_->put(number, value);
@@ -146,7 +147,7 @@ BuiltHeader HeaderBuilder::build(std::uint64_t bodyLength, std::uint16_t bodySum
   return values_->layOut().finish(bodyLength, bodySum);
 }
 
-BuiltHeader HeaderBuilder::build(std::span<const unsigned char> body) const {
+BuiltHeader HeaderBuilder::build(ByteView body) const {
   return build(body.size(), sumBytes(body, 0));
 }
 

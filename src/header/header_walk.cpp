@@ -91,35 +91,40 @@ void HeaderWalk::takeNotedItem(std::uint16_t number, std::span<const unsigned ch
 template WalkEnd HeaderWalk::walk<WalkSums::Kept>(std::span<const unsigned char> bytes);
 template WalkEnd HeaderWalk::walk<WalkSums::Skipped>(std::span<const unsigned char> bytes);
 
-HeaderView HeaderWalk::view(std::span<const unsigned char> bytes) const {
-  HeaderView view;
-  if (!started()) {
-    return view;
-  }
+std::uint16_t HeaderWalk::computedSum(std::span<const unsigned char> bytes) const {
   // Of an item cut short, the opening counts once it is there whole; its value never does.
   std::size_t summed = itemAt_ + (bytes.size() - itemAt_ >= OPENING ? OPENING : 0);
-  view.bytes_ = whole_ ? bytes.first(length()) : bytes;
-  view.itemsBegin_ = bytes.data() + 2;
-  view.itemsEnd_ = bytes.data() + itemAt_;
-  view.computedSum_ = static_cast<std::uint16_t>(sumBytes(bytes.first(summed), 0) - unsummed_);
-  view.expectedSum_ = expectedSum_;
-  view.bodyChecksum_ = bodyChecksum_;
-  view.fileNumber_ = fileNumber_;
+  return static_cast<std::uint16_t>(sumBytes(bytes.first(summed), 0) - unsummed_);
+}
+
+HeaderView HeaderWalk::view(std::span<const unsigned char> bytes) const {
+  HeaderView view;
+  if (started()) {
+    fill(view, bytes);
+  }
   return view;
 }
 
-Step parseHeader(std::span<const unsigned char> bytes) {
+void HeaderWalk::fill(HeaderView& view, std::span<const unsigned char> bytes) const {
+  view.bytes_ = whole_ ? bytes.first(length()) : bytes;
+  view.itemsEnd_ = bytes.data() + itemAt_;
+  view.computedSum_ = computedSum(bytes);
+  view.expectedSum_ = expectedSum_;
+  view.bodyChecksum_ = bodyChecksum_;
+  view.fileNumber_ = fileNumber_;
+}
+
+Step parseHeader(ByteView bytes) {
   HeaderWalk walk;
   switch (walk.walk(bytes)) {
   case WalkEnd::Whole:
-    return {StepKind::Header, walk.view(bytes), 0};
+    return walk.step(StepKind::Header, 0, bytes);
   case WalkEnd::Stray:
-    return {StepKind::StrayBytes, {}, 0};
+    return walk.step(StepKind::StrayBytes, 0, bytes);
   case WalkEnd::NeedsMore:
     break;
   }
-  return walk.started() ? Step{StepKind::CutShort, walk.view(bytes), 0}
-                        : Step{StepKind::EndOfFile, {}, 0};
+  return walk.step(walk.started() ? StepKind::CutShort : StepKind::EndOfFile, 0, bytes);
 }
 
 } // namespace pfh

@@ -37,6 +37,23 @@ public:
   // The header in bytes (those of the last call, moved or not): whole after Whole, else as far
   // as it went. Only after walks that kept the sums.
   HeaderView view(std::span<const unsigned char> bytes) const;
+  // The header checksum of the header in bytes (as for view()), without the rest of a view.
+  std::uint16_t computedSum(std::span<const unsigned char> bytes) const;
+  // The value of the last Header-checksum item walked over (its low 16 bits).
+  std::optional<std::uint16_t> expectedSum() const { return expectedSum_; }
+  // The step that met kind at offset, with the header in bytes as view() gives it when one was
+  // started, and the errno of a failed read: made in place, as the listings make one a header.
+  Step step(StepKind kind, std::uint64_t offset, std::span<const unsigned char> bytes,
+            int error = 0) const {
+    Step made;
+    made.kind_ = kind;
+    made.offset_ = offset;
+    made.error_ = error;
+    if (started() && kind != StepKind::StrayBytes) {
+      fill(made.header_, bytes);
+    }
+    return made;
+  }
   // The header's length after Whole.
   std::size_t length() const { return itemAt_ + 3; }
   // The integer of the last File-number item walked over, as the view gives it: what a walk of
@@ -44,6 +61,8 @@ public:
   std::optional<std::uint32_t> fileNumber() const { return fileNumber_; }
 
 private:
+  // Gives view the header in bytes.
+  void fill(HeaderView& view, std::span<const unsigned char> bytes) const;
   // Notes the value of a File-number, Header-checksum or Body-checksum item, and passes over any
   // other. The item comes in its parts, which stay in registers: one passed by reference would be
   // stored to memory for every item walked.

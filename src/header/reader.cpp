@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "header/header_walk.h"
 #include "pfh/reader.h"
@@ -23,10 +24,11 @@ static_assert(SMALLEST_BLOCK_SIZE >= 4 * BUFFER_ALIGNMENT);
 } // namespace
 
 struct Reader::State {
-  DescriptorSource descriptor{-1}; // the source of a reader made from a descriptor
-  ByteSource* source = nullptr;    // none for bytes in memory
+  std::optional<DescriptorSource> descriptor; // the source of a reader made from a descriptor
+  ByteSource* source = nullptr;               // none for bytes in memory
   std::unique_ptr<unsigned char[]> owner;
-  unsigned char* buffer = nullptr; // from a cache line's start; the bytes themselves in memory
+  const unsigned char* bytes = nullptr; // the buffer, or the bytes themselves in memory
+  unsigned char* buffer = nullptr;      // from a cache line's start; none for bytes in memory
   std::size_t capacity = 0;
   std::size_t start = 0;  // the first byte not yet handed out
   std::size_t filled = 0; // bytes in the buffer
@@ -42,6 +44,8 @@ struct Reader::State {
   // Keeps the bytes from start and reads more after them, moving them to the buffer's front or
   // into a larger buffer when little room is left. False when no more will come.
   bool readMore();
+  // The bytes from start to the end of those filled.
+  std::span<const unsigned char> window() const { return {bytes + start, filled - start}; }
 };
 
 void Reader::State::replaceBuffer(std::size_t size, std::size_t lead) {
@@ -57,6 +61,7 @@ void Reader::State::replaceBuffer(std::size_t size, std::size_t lead) {
   discarded += start - lead;
   owner = std::move(larger);
   buffer = fresh;
+  bytes = fresh;
   capacity = size;
   start = lead;
   filled = lead + kept;
@@ -80,7 +85,7 @@ bool Reader::State::readMore() {
   if (atEnd || error != 0) {
     return false;
   }
-  if (buffer == nullptr) {
+  if (bytes == nullptr) {
     replaceBuffer(wantedBlockSize, 0);
   } else if (capacity - filled < capacity / 4) {
     // The kept bytes end on a cache line's start, where the read then goes.
@@ -100,15 +105,15 @@ bool Reader::State::readMore() {
 
 Reader::Reader(int descriptor) : state_(std::make_unique<State>()) {
   state_->descriptor = DescriptorSource(descriptor);
-  state_->source = &state_->descriptor;
+  state_->source = &*state_->descriptor;
 }
 
 Reader::Reader(ByteSource& source) : state_(std::make_unique<State>()) {
   state_->source = &source;
 }
 
-Reader::Reader(std::span<unsigned char> bytes) : state_(std::make_unique<State>()) {
-  state_->buffer = bytes.data();
+Reader::Reader(ByteView bytes) : state_(std::make_unique<State>()) {
+  state_->bytes = bytes.data();
   state_->capacity = state_->filled = bytes.size();
   state_->atEnd = true;
 }
@@ -119,28 +124,51 @@ Reader& Reader::operator=(Reader&&) noexcept = default;
 
 Step Reader::next() {
   State& state = *state_;
-  if (state.error != 0) {
-    return {StepKind::ReadError, {}, state.error};
-  }
+  std::uint64_t offset = position();
   HeaderWalk walk;
+  if (state.error != 0) {
+    return walk.step(StepKind::ReadError, offset, {}, state.error);
+  }
   for (;;) {
-    std::span<const unsigned char> window(state.buffer + state.start, state.filled - state.start);
+    std::span<const unsigned char> window = state.window();
     WalkEnd end = walk.walk(window);
     if (end == WalkEnd::Whole) {
       state.start += walk.length();
-      return {StepKind::Header, walk.view(window), 0};
+      return walk.step(StepKind::Header, offset, window);
     }
     if (end == WalkEnd::Stray) {
-      return {StepKind::StrayBytes, {}, 0};
+      return walk.step(StepKind::StrayBytes, offset, window);
     }
     if (!state.readMore()) {
-      window = {state.buffer + state.start, state.filled - state.start};
+      window = state.window();
       state.start = state.filled;
       if (state.error != 0) {
-        return {StepKind::ReadError, walk.view(window), state.error};
+        return walk.step(StepKind::ReadError, offset, window, state.error);
       }
-      return walk.started() ? Step{StepKind::CutShort, walk.view(window), 0}
-                            : Step{StepKind::EndOfFile, {}, 0};
+      return walk.step(walk.started() ? StepKind::CutShort : StepKind::EndOfFile, offset, window);
+    }
+  }
+}
+
+std::uint64_t Reader::skipToSignature() {
+  State& state = *state_;
+  std::uint64_t from = position();
+  for (;;) {
+    std::span<const unsigned char> window = state.window();
+    // A signature's first byte is passed over only when the byte after it is there and is not
+    // its second.
+    std::size_t at = 0;
+    for (; at + 1 < window.size(); ++at) {
+      if (window[at] == 0xAA && window[at + 1] == 0x55) {
+        break;
+      }
+    }
+    state.start += at;
+    if (at + 1 < window.size() || !state.readMore()) {
+      if (state.error == 0 && state.start + 1 == state.filled && state.bytes[state.start] != 0xAA) {
+        ++state.start; // a last byte that cannot begin a signature
+      }
+      return position() - from;
     }
   }
 }
@@ -157,7 +185,7 @@ Block Reader::nextBlock() {
     state.readIntoRoom();
   }
   if (state.start != state.filled) {
-    std::span<unsigned char> bytes(state.buffer + state.start, state.filled - state.start);
+    std::span<const unsigned char> bytes = state.window();
     state.start = state.filled;
     return {BlockKind::Bytes, bytes, 0};
   }

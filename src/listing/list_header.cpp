@@ -13,28 +13,31 @@ void printListHeading(std::FILE* out) {
 }
 
 pfh::StepKind listHeader(pfh::Reader& input, const char* name, Listing& listing) {
+  // The step's parts are taken once: each is a call into the library.
   pfh::Step step = input.next();
-  ShortLine line = shortLineOf(step.header);
-  if (step.kind == pfh::StepKind::ReadError) {
+  pfh::StepKind kind = step.kind();
+  const pfh::HeaderView& header = step.header();
+  ShortLine line = shortLineOf(header);
+  if (kind == pfh::StepKind::ReadError) {
     // A directory, which a file listing opens unchecked, fails at its first read: reported as
     // its refused open would be, before the lines still waiting.
-    if (step.error != EISDIR || input.position() != 0) {
+    if (step.error() != EISDIR || input.position() != 0) {
       listing.lines.flush();
       std::fflush(listing.console.out);
     }
-    reportSystemError(listing.console.err, name, step.error);
-  } else if (step.kind == pfh::StepKind::Header || step.kind == pfh::StepKind::CutShort) {
-    if (step.header.passes()) {
+    reportSystemError(listing.console.err, name, step.error());
+  } else if (kind == pfh::StepKind::Header || kind == pfh::StepKind::CutShort) {
+    if (header.passes()) {
       // Only a listed header counts: the time of a damaged one may be anything, and a station
       // that asks for the entries after Hightime would never ask for those before it.
       listing.hightime = std::max(listing.hightime, line.latestUpload);
       listing.lines.put(line, listing.console.terminal);
     } else {
       listing.lines.flush();
-      warnHeaderChecksum(listing.console.err, name, step.header.computedSum());
+      warnHeaderChecksum(listing.console.err, name, header.computedSum());
     }
   }
-  return step.kind;
+  return kind;
 }
 
 bool listFileHeader(pfh::Reader& input, const char* name, Listing& listing) {

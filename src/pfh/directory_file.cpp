@@ -38,5 +38,5 @@ bool isDirectoryFile(int descriptor, const pfh::HeaderView& first, std::uint64_t
   FileFrom rest(descriptor, first.length());
   pfh::Reader reader(rest);
   pfh::Step next = reader.next();
-  return next.kind == pfh::StepKind::Header && next.header.passes();
+  return next.kind() == pfh::StepKind::Header && next.header().passes();
 }

@@ -46,9 +46,9 @@ std::optional<pfh::HeaderEditor> readHeader(pfh::Reader& reader, const InPlaceRe
                                             const char* name, std::FILE* err, int& status) {
   pfh::Step step = reader.next();
   status = STATUS_BAD_HEADER;
-  switch (step.kind) {
+  switch (step.kind()) {
   case pfh::StepKind::ReadError:
-    reportSystemError(err, name, step.error);
+    reportSystemError(err, name, step.error());
     status = STATUS_READ_FAILED;
     return std::nullopt;
   case pfh::StepKind::EndOfFile:
@@ -62,19 +62,19 @@ std::optional<pfh::HeaderEditor> readHeader(pfh::Reader& reader, const InPlaceRe
   case pfh::StepKind::Header:
     break;
   }
-  if (!step.header.passes()) {
+  if (!step.header().passes()) {
     std::fprintf(err, "%s: the header fails its checksum (%04x), so it is not edited\n",
-                 shownName(err, name).c_str(), step.header.computedSum());
+                 shownName(err, name).c_str(), step.header().computedSum());
     return std::nullopt;
   }
-  if (isDirectoryFile(file.descriptor(), step.header,
+  if (isDirectoryFile(file.descriptor(), step.header(),
                       static_cast<std::uint64_t>(file.read().st_size))) {
     std::fprintf(err, "%s: holds more than one header (a directory file)\n",
                  shownName(err, name).c_str());
     return std::nullopt;
   }
   status = STATUS_OK;
-  return pfh::HeaderEditor(step.header);
+  return pfh::HeaderEditor(step.header());
 }
 
 // Writes the edited header and then the body as it stands, the header again once the body's

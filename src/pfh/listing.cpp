@@ -68,9 +68,9 @@ bool listFile(const char* name, ListingOutput& output) {
   }
   pfh::Reader reader(input);
   pfh::Step step = reader.next();
-  switch (step.kind) {
+  switch (step.kind()) {
   case pfh::StepKind::ReadError:
-    reportUnreadable(name, step.error, output.request.json, output.console);
+    reportUnreadable(name, step.error(), output.request.json, output.console);
     return false;
   case pfh::StepKind::EndOfFile:
   case pfh::StepKind::StrayBytes:
@@ -80,11 +80,11 @@ bool listFile(const char* name, ListingOutput& output) {
   case pfh::StepKind::CutShort:
     break;
   }
-  if (!step.header.passes()) {
-    reportDamaged(name, step.header, fileJson(name), output);
+  if (!step.header().passes()) {
+    reportDamaged(name, step.header(), fileJson(name), output);
     return false;
   }
-  printLine(shortLineOf(step.header), fileJson(name), output);
+  printLine(shortLineOf(step.header()), fileJson(name), output);
   return true;
 }
 
@@ -132,7 +132,7 @@ int dirCommand(const Request& request, Console console) {
     pfh::Step step = reader.next();
     Json object = fileJson(name);
     object["offset"] = offset;
-    switch (step.kind) {
+    switch (step.kind()) {
     case pfh::StepKind::EndOfFile:
       printHightime(name, hightime, output);
       return damaged ? STATUS_BAD_HEADER : STATUS_OK;
@@ -142,18 +142,18 @@ int dirCommand(const Request& request, Console console) {
       return STATUS_BAD_HEADER;
     case pfh::StepKind::ReadError:
       std::fflush(console.out);
-      reportUnreadable(name, step.error, request.json, console);
+      reportUnreadable(name, step.error(), request.json, console);
       return STATUS_READ_FAILED;
     case pfh::StepKind::Header:
     case pfh::StepKind::CutShort:
       break;
     }
-    if (!step.header.passes()) {
-      reportDamaged(name, step.header, object, output);
+    if (!step.header().passes()) {
+      reportDamaged(name, step.header(), object, output);
       damaged = true;
       continue;
     }
-    ShortLine line = shortLineOf(step.header);
+    ShortLine line = shortLineOf(step.header());
     hightime = std::max(hightime, line.latestUpload);
     printLine(line, object, output);
   }

@@ -22,7 +22,11 @@ SummedBlock BodyBlocks::next() {
   if (taken.block.kind != pfh::BlockKind::Bytes) {
     return taken;
   }
-  sumBodyBlock(taken.block.bytes, taken.sum, strip_);
+  // The reader's bytes are its own: a stripped block is a copy.
+  if (strip_ && stripped_.size() < taken.block.bytes.size()) {
+    stripped_.resize(taken.block.bytes.size());
+  }
+  taken.block.bytes = sumBodyBlock(taken.block.bytes, stripped_.data(), taken.sum, strip_);
   // The reader has now handed out all it read, and its last read succeeded (the header came
   // whole before it), so the descriptor stands at the first byte not yet seen. Only a regular
   // file has a known size.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "files/read_ahead.h"
 #include "pfh/reader.h"
@@ -26,4 +27,5 @@ private:
   std::size_t blockSize_;
   bool strip_;
   std::unique_ptr<ReadAhead> ahead_;
+  std::vector<unsigned char> stripped_; // under -7, the copy of the reader's block
 };

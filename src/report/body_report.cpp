@@ -6,7 +6,8 @@
 #include "report/line_end_folding.h"
 #include "report/visible_body_display.h"
 
-void BodyDisplay::sumAndShow(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
+void BodyDisplay::sumAndShow(std::span<const unsigned char> block, std::uint16_t& bodySum,
+                             bool strip) {
   if (shown_.size() < block.size() + 1) {
     shown_.resize(block.size() + 1);
   }
@@ -29,8 +30,8 @@ constexpr std::size_t DISPLAY_BLOCK_SIZE = std::size_t{256} * 1024;
 
 // Stands in for a display under -h, where the body is only summed.
 struct NoDisplay {
-  void sumAndShow(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
-    sumBodyBlock(block, bodySum, strip);
+  void sumAndShow(std::span<const unsigned char> block, std::uint16_t& bodySum, bool strip) {
+    sumBodyBlock(block, nullptr, bodySum, strip);
   }
   void finish() {}
 };
@@ -38,9 +39,12 @@ struct NoDisplay {
 // The visible-controls display on a terminal takes the bytes already summed and stripped.
 struct SummedVisibleDisplay {
   VisibleBodyDisplay display;
-  void sumAndShow(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip) {
-    sumBodyBlock(block, bodySum, strip);
-    display.show(block);
+  std::vector<unsigned char> stripped; // under -7, the block as shown
+  void sumAndShow(std::span<const unsigned char> block, std::uint16_t& bodySum, bool strip) {
+    if (strip && stripped.size() < block.size()) {
+      stripped.resize(block.size());
+    }
+    display.show(sumBodyBlock(block, stripped.data(), bodySum, strip));
   }
   void finish() { display.finish(); }
 };
@@ -68,7 +72,7 @@ BodyRead displayBody(pfh::Reader& input, std::FILE* out, bool strip, bool visibl
     return sumAndShow(input, none, false);
   }
   if (visibleControls) {
-    SummedVisibleDisplay display{VisibleBodyDisplay(out)};
+    SummedVisibleDisplay display{VisibleBodyDisplay(out), {}};
     BodyRead body = sumAndShow(input, display, strip);
     display.display.endLine();
     return body;

@@ -18,9 +18,9 @@
 class BodyDisplay {
 public:
   explicit BodyDisplay(std::FILE* out) : out_(out) {}
-  // Adds block's bytes as they stand to bodySum, clears bit 7 in place when strip is set, and
-  // shows it.
-  void sumAndShow(std::span<unsigned char> block, std::uint16_t& bodySum, bool strip);
+  // Adds block's bytes as they stand to bodySum and shows them, with bit 7 cleared when strip is
+  // set.
+  void sumAndShow(std::span<const unsigned char> block, std::uint16_t& bodySum, bool strip);
   void finish(); // a carriage return at the very end is shown alone
 
 private:

@@ -41,13 +41,17 @@ std::size_t LineEndFolding::foldScalar(std::span<const unsigned char> block, uns
   return static_cast<std::size_t>(write - shown);
 }
 
-std::size_t LineEndFolding::foldAndSumScalar(std::span<unsigned char> block, unsigned char* shown,
-                                             std::uint16_t& bodySum, bool strip) {
-  sumBodyBlock(block, bodySum, strip);
-  return foldScalar(block, shown);
+std::size_t LineEndFolding::foldAndSumScalar(std::span<const unsigned char> block,
+                                             unsigned char* shown, std::uint16_t& bodySum,
+                                             bool strip) {
+  // The line ends are found among the bytes as shown, so a stripped 0x8D is a carriage return.
+  if (strip && stripped_.size() < block.size()) {
+    stripped_.resize(block.size());
+  }
+  return foldScalar(sumBodyBlock(block, stripped_.data(), bodySum, strip), shown);
 }
 
-std::size_t LineEndFolding::foldAndSum(std::span<unsigned char> block, unsigned char* shown,
+std::size_t LineEndFolding::foldAndSum(std::span<const unsigned char> block, unsigned char* shown,
                                        std::uint16_t& bodySum, bool strip) {
 #if VEK_X86_64_KERNELS
   if (hasAvx512()) {

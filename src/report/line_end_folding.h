@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 // The display's line ends: each carriage return and line feed pair becomes one line feed; a
 // carriage return before any other byte stays, and that byte is shown as it is, even when it is
@@ -18,17 +19,17 @@ class LineEndFolding {
 public:
   // Adds the bytes of block as they stand to bodySum, and writes the shown bytes (bit 7 cleared
   // when strip is set) to shown, which has room for block.size() + 1 bytes; returns how many it
-  // wrote. May clear bit 7 of block's bytes in place. Takes the widest path the processor has.
-  std::size_t foldAndSum(std::span<unsigned char> block, unsigned char* shown,
+  // wrote. Takes the widest path the processor has.
+  std::size_t foldAndSum(std::span<const unsigned char> block, unsigned char* shown,
                          std::uint16_t& bodySum, bool strip);
   // Each path by itself, for the tests. The vector one exists unless the build has the portable
   // paths only (VEK_SCALAR); the AVX-512 one on x86-64, to be called only when hasAvx512(). The
   // portable one, wholly scalar, also takes the few bytes the vector paths leave to it.
-  std::size_t foldAndSumScalar(std::span<unsigned char> block, unsigned char* shown,
+  std::size_t foldAndSumScalar(std::span<const unsigned char> block, unsigned char* shown,
                                std::uint16_t& bodySum, bool strip);
-  std::size_t foldAndSumVector(std::span<unsigned char> block, unsigned char* shown,
+  std::size_t foldAndSumVector(std::span<const unsigned char> block, unsigned char* shown,
                                std::uint16_t& bodySum, bool strip);
-  std::size_t foldAndSumAvx512(std::span<unsigned char> block, unsigned char* shown,
+  std::size_t foldAndSumAvx512(std::span<const unsigned char> block, unsigned char* shown,
                                std::uint16_t& bodySum, bool strip);
   static bool hasAvx512();
 
@@ -40,5 +41,6 @@ public:
   std::size_t finish(unsigned char* shown);
 
 private:
+  std::vector<unsigned char> stripped_; // under -7, the bytes the portable path folds
   bool pendingCarriageReturn_ = false;
 };

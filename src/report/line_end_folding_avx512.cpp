@@ -25,11 +25,11 @@ bool LineEndFolding::hasAvx512() {
   return has;
 }
 
-AVX512_TARGET std::size_t LineEndFolding::foldAndSumAvx512(std::span<unsigned char> block,
+AVX512_TARGET std::size_t LineEndFolding::foldAndSumAvx512(std::span<const unsigned char> block,
                                                            unsigned char* shown,
                                                            std::uint16_t& bodySum, bool strip) {
-  unsigned char* read = block.data();
-  unsigned char* const end = read + block.size();
+  const unsigned char* read = block.data();
+  const unsigned char* const end = read + block.size();
   unsigned char* write = shown;
   // The first byte completes a carriage return carried from the last block.
   if (holdsCarriageReturn() && read < end) {

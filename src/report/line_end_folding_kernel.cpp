@@ -48,7 +48,7 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 // The emulated targets gain nothing over the portable twin, memchr and memcpy.
 #if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
-std::size_t FoldLineEnds(LineEndFolding& folding, unsigned char* block, std::size_t size,
+std::size_t FoldLineEnds(LineEndFolding& folding, const unsigned char* block, std::size_t size,
                          unsigned char* shown, std::uint16_t& bodySum, bool strip) {
   return folding.foldAndSumScalar({block, size}, shown, bodySum, strip);
 }
@@ -64,15 +64,15 @@ template <bool kStrip, class D, class V> V Shown(D d, V v) {
 // the chunk and none waits between chunks. The steps are the same for every chunk with up to two
 // pairs (most chunks of text), so the processor has no branch to guess per pair.
 template <bool kStrip>
-unsigned char* FoldChunks(unsigned char*& readFrom, unsigned char* const end, unsigned char* write,
-                          std::uint16_t& sum) {
+unsigned char* FoldChunks(const unsigned char*& readFrom, const unsigned char* const end,
+                          unsigned char* write, std::uint16_t& sum) {
   const hn::CappedTag<std::uint8_t, CHUNK> d; // a vector of the chunk
   const hn::Repartition<std::uint64_t, decltype(d)> lanesOf64;
   const std::size_t width = hn::Lanes(d);
   const auto carriageReturn = hn::Set(d, '\r');
   const auto lineFeed = hn::Set(d, '\n');
   const unsigned char keptBits = kStrip ? 0x7F : 0xFF;
-  unsigned char* read = readFrom;
+  const unsigned char* read = readFrom;
   auto sums = hn::Zero(lanesOf64);
   // The copies below read up to 2 * CHUNK bytes from read and store as many from write, which
   // never runs more than one byte ahead of read: within the room for size + 1 bytes.
@@ -129,10 +129,10 @@ unsigned char* FoldChunks(unsigned char*& readFrom, unsigned char* const end, un
   return write;
 }
 
-std::size_t FoldLineEnds(LineEndFolding& folding, unsigned char* block, std::size_t size,
+std::size_t FoldLineEnds(LineEndFolding& folding, const unsigned char* block, std::size_t size,
                          unsigned char* shown, std::uint16_t& bodySum, bool strip) {
-  unsigned char* read = block;
-  unsigned char* const end = block + size;
+  const unsigned char* read = block;
+  const unsigned char* const end = block + size;
   unsigned char* write = shown;
   std::uint16_t sum = bodySum;
   // The first byte completes a carriage return carried from the last block.
@@ -165,8 +165,9 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 VEK_EXPORT_KERNEL(FoldLineEnds);
 
-std::size_t LineEndFolding::foldAndSumVector(std::span<unsigned char> block, unsigned char* shown,
-                                             std::uint16_t& bodySum, bool strip) {
+std::size_t LineEndFolding::foldAndSumVector(std::span<const unsigned char> block,
+                                             unsigned char* shown, std::uint16_t& bodySum,
+                                             bool strip) {
   return VEK_DISPATCH(FoldLineEnds)(*this, block.data(), block.size(), shown, bodySum, strip);
 }
 #endif

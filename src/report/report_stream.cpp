@@ -41,14 +41,14 @@ int reportStream(pfh::Reader& input, const char* inputName, const char* outputNa
                  ReportSwitches switches, const OutputOpener& openOutput, Console console,
                  int descriptor) {
   pfh::Step step = input.next();
-  if (step.kind == pfh::StepKind::EndOfFile || step.kind == pfh::StepKind::StrayBytes) {
+  if (step.kind() == pfh::StepKind::EndOfFile || step.kind() == pfh::StepKind::StrayBytes) {
     reportNoHeader(console.err, inputName);
     return STATUS_BAD_HEADER;
   }
   if (!reportHeader(step, inputName, switches.suppress, console)) {
     return STATUS_READ_FAILED;
   }
-  std::optional<std::uint16_t> expected = step.header.bodyChecksum();
+  std::optional<std::uint16_t> expected = step.header().bodyChecksum();
   if (outputName != nullptr && !switches.headerOnly) {
     return copyToOutput({input, descriptor}, inputName, outputName, switches.strip, expected,
                         openOutput, console);

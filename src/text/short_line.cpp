@@ -65,7 +65,8 @@ void takeItem(const pfh::Item& item, ShortLine& line) {
 
 ShortLine shortLineOf(const pfh::HeaderView& header) {
   ShortLine line;
-  line.bytesEnd = header.bytes().data() + header.bytes().size();
+  std::span<const unsigned char> bytes = header.bytes();
+  line.bytesEnd = bytes.data() + bytes.size();
   for (pfh::Item item : header) {
     // One bit test on the number's low six bits passes over most of the items the line does not
     // show, before the switch that tells the rest apart.

@@ -252,7 +252,7 @@ bool isItemLine(const std::string& line) {
   auto labels = [&line](const pfh::ItemDef& row) {
     return line.starts_with(std::string(row.name) + ": ");
   };
-  std::span<const pfh::ItemDef> known = pfh::knownItems();
+  pfh::KnownItems known = pfh::knownItems();
   return std::any_of(known.begin(), known.end(), labels) || labels(pfh::findItemDef(0));
 }
 

@@ -130,14 +130,14 @@ TEST(HeaderBuilder, BuiltHeadersParseAndReadBackAsGiven) {
     ASSERT_EQ(built.size(), builder.length()) << what;
 
     pfh::Step step = pfh::parseHeader(built);
-    ASSERT_EQ(step.kind, pfh::StepKind::Header) << what;
-    EXPECT_TRUE(step.header.passes()) << what;
-    EXPECT_EQ(step.header.length(), built.size()) << what;
-    EXPECT_EQ(step.header.bodyChecksum(), pfh::sumOfBytes(body)) << what;
-    EXPECT_EQ(pfh::fileSize(step.header), built.size() + body.size()) << what;
-    EXPECT_EQ(pfh::bodyOffset(step.header), built.size()) << what;
+    ASSERT_EQ(step.kind(), pfh::StepKind::Header) << what;
+    EXPECT_TRUE(step.header().passes()) << what;
+    EXPECT_EQ(step.header().length(), built.size()) << what;
+    EXPECT_EQ(step.header().bodyChecksum(), pfh::sumOfBytes(body)) << what;
+    EXPECT_EQ(pfh::fileSize(step.header()), built.size() + body.size()) << what;
+    EXPECT_EQ(pfh::bodyOffset(step.header()), built.size()) << what;
     std::vector<std::pair<std::uint16_t, Bytes>> items;
-    for (pfh::Item item : step.header) {
+    for (pfh::Item item : step.header()) {
       Bytes value(item.value.begin(), item.value.end());
       items.emplace_back(item.number, isFilledIn(item.number) ? Bytes(value.size(), 0) : value);
     }
@@ -149,9 +149,9 @@ TEST(HeaderBuilder, BuiltHeadersParseAndReadBackAsGiven) {
       MemorySource source(file, std::nullopt, EIO, blockSize);
       pfh::Reader reader(source);
       pfh::Step read = reader.next();
-      ASSERT_EQ(read.kind, pfh::StepKind::Header) << what << ", reads of " << blockSize;
-      ASSERT_TRUE(std::equal(read.header.bytes().begin(), read.header.bytes().end(), built.begin(),
-                             built.end()))
+      ASSERT_EQ(read.kind(), pfh::StepKind::Header) << what << ", reads of " << blockSize;
+      ASSERT_TRUE(std::equal(read.header().bytes().begin(), read.header().bytes().end(),
+                             built.begin(), built.end()))
           << what << ", reads of " << blockSize;
       Bytes bodyRead;
       pfh::Block block = reader.nextBlock();
@@ -168,10 +168,10 @@ TEST(HeaderBuilder, BuiltHeadersParseAndReadBackAsGiven) {
 TEST(HeaderBuilder, UnaskedRowsAreFilledToTheirLength) {
   Bytes built = pfh::HeaderBuilder().build(Bytes{}).bytes;
   pfh::Step step = pfh::parseHeader(built);
-  ASSERT_EQ(step.kind, pfh::StepKind::Header);
+  ASSERT_EQ(step.kind(), pfh::StepKind::Header);
   auto valueOf = [&step](std::uint16_t number) {
     std::optional<Bytes> value;
-    for (pfh::Item item : step.header) {
+    for (pfh::Item item : step.header()) {
       if (item.number == number) {
         value = Bytes(item.value.begin(), item.value.end());
       }
@@ -194,9 +194,9 @@ TEST(HeaderBuilder, RebuildsAHeaderWithItsItemsChanged) {
   first.omit(pfh::ID_COMPRESSION_TYPE);
   Bytes original = first.build(bytesOf("body")).bytes;
   pfh::Step parsed = pfh::parseHeader(original);
-  ASSERT_EQ(parsed.kind, pfh::StepKind::Header);
+  ASSERT_EQ(parsed.kind(), pfh::StepKind::Header);
 
-  pfh::HeaderBuilder again = pfh::HeaderBuilder::fromHeader(parsed.header);
+  pfh::HeaderBuilder again = pfh::HeaderBuilder::fromHeader(parsed.header());
   // Built again unchanged, it is the same header, Compression-type still left out.
   EXPECT_EQ(again.build(bytesOf("body")).bytes, original);
   ASSERT_TRUE(again.setText(pfh::ID_TITLE, "second title").ok());
@@ -204,14 +204,14 @@ TEST(HeaderBuilder, RebuildsAHeaderWithItsItemsChanged) {
   again.unset(0x0C);
   Bytes changed = again.build(bytesOf("other body")).bytes;
   pfh::Step step = pfh::parseHeader(changed);
-  ASSERT_EQ(step.kind, pfh::StepKind::Header);
-  EXPECT_TRUE(step.header.passes());
-  EXPECT_EQ(pfh::title(step.header), "second title");
-  EXPECT_EQ(pfh::textItem(step.header, pfh::ID_KEYWORDS), "kept");
-  EXPECT_EQ(step.header.fileNumber(), 0x1a2bu);
-  EXPECT_FALSE(pfh::fileName(step.header).has_value());
-  EXPECT_FALSE(pfh::textItem(step.header, 0x0C).has_value());
-  EXPECT_EQ(step.header.bodyChecksum(), pfh::sumOfBytes(bytesOf("other body")));
+  ASSERT_EQ(step.kind(), pfh::StepKind::Header);
+  EXPECT_TRUE(step.header().passes());
+  EXPECT_EQ(pfh::title(step.header()), "second title");
+  EXPECT_EQ(pfh::textItem(step.header(), pfh::ID_KEYWORDS), "kept");
+  EXPECT_EQ(step.header().fileNumber(), 0x1a2bu);
+  EXPECT_FALSE(pfh::fileName(step.header()).has_value());
+  EXPECT_FALSE(pfh::textItem(step.header(), 0x0C).has_value());
+  EXPECT_EQ(step.header().bodyChecksum(), pfh::sumOfBytes(bytesOf("other body")));
   EXPECT_TRUE(again.fits(0xFFFFFFFF - changed.size()));
   EXPECT_FALSE(again.fits(0xFFFFFFFF - changed.size() + 1));
 }
@@ -266,8 +266,8 @@ TEST(HeaderBuilder, RefusesWhatItWouldHaveToChange) {
   pfh::HeaderBuilder kept;
   ASSERT_TRUE(kept.setInteger(pfh::ID_PRIORITY, 255, 1).ok());
   EXPECT_FALSE(kept.setInteger(pfh::ID_PRIORITY, 256, 1).ok());
-  EXPECT_EQ(pfh::integerItem(pfh::parseHeader(kept.build(Bytes{}).bytes).header, pfh::ID_PRIORITY),
-            255u);
+  Bytes built = kept.build(Bytes{}).bytes;
+  EXPECT_EQ(pfh::integerItem(pfh::parseHeader(built).header(), pfh::ID_PRIORITY), 255u);
 }
 
 // Unknown items until the header is exactly length bytes long.
@@ -289,9 +289,9 @@ TEST(HeaderBuilder, RefusesAHeaderLongerThanBodyOffsetCanSay) {
   pfh::BuiltHeader built = longest.build(bytesOf("body"));
   ASSERT_TRUE(built.ok());
   pfh::Step step = pfh::parseHeader(built.bytes);
-  ASSERT_EQ(step.kind, pfh::StepKind::Header);
-  EXPECT_TRUE(step.header.passes());
-  EXPECT_EQ(pfh::bodyOffset(step.header), 65535u);
+  ASSERT_EQ(step.kind(), pfh::StepKind::Header);
+  EXPECT_TRUE(step.header().passes());
+  EXPECT_EQ(pfh::bodyOffset(step.header()), 65535u);
 
   pfh::HeaderBuilder tooLong;
   growTo(tooLong, 65536);

@@ -16,13 +16,12 @@ TEST(ItemCatalogue, UnknownNumbersYieldTheFallbackRow) {
 }
 
 TEST(ItemCatalogue, KnownRowsAscendFromFileNumberToUserFilename) {
-  std::span<const pfh::ItemDef> rows = pfh::knownItems();
-  ASSERT_EQ(rows.size(), 28u);
-  EXPECT_STREQ(rows.front().name, "File-number");
-  EXPECT_STREQ(rows.back().name, "User-Filename");
-  for (std::size_t i = 1; i < rows.size(); ++i) {
-    EXPECT_LT(rows[i - 1].number, rows[i].number);
-    EXPECT_EQ(&pfh::findItemDef(rows[i].number), &rows[i]);
+  ASSERT_EQ(pfh::knownItemCount(), 28u);
+  EXPECT_STREQ(pfh::knownItem(0).name, "File-number");
+  EXPECT_STREQ(pfh::knownItem(27).name, "User-Filename");
+  for (std::size_t i = 1; i < pfh::knownItemCount(); ++i) {
+    EXPECT_LT(pfh::knownItem(i - 1).number, pfh::knownItem(i).number);
+    EXPECT_EQ(&pfh::findItemDef(pfh::knownItem(i).number), &pfh::knownItem(i));
   }
 }
 

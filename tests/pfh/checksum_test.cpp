@@ -6,11 +6,18 @@
 namespace {
 
 TEST(BodyChecksum, StripClearsBitSevenButTheSumTakesTheBytesAsTheyStand) {
-  Bytes block = {0xC1, 0x8D, 0x8A, 0x41};
-  pfh::BodyChecksum stripped;
-  stripped.addAndClearBit7(block);
-  EXPECT_EQ(stripped.value(), 0xC1 + 0x8D + 0x8A + 0x41);
-  EXPECT_EQ(block, (Bytes{'A', '\r', '\n', 'A'}));
+  const Bytes original = {0xC1, 0x8D, 0x8A, 0x41};
+  Bytes copy(original.size(), 0);
+  pfh::BodyChecksum copied;
+  copied.addAndClearBit7(original, copy.data());
+  EXPECT_EQ(copied.value(), 0xC1 + 0x8D + 0x8A + 0x41);
+  EXPECT_EQ(copy, (Bytes{'A', '\r', '\n', 'A'}));
+
+  Bytes block = original;
+  pfh::BodyChecksum inPlace;
+  inPlace.addAndClearBit7(block, block.data());
+  EXPECT_EQ(inPlace.value(), copied.value());
+  EXPECT_EQ(block, copy);
 
   Bytes wrapping(300, 0xFF);
   pfh::BodyChecksum summed(0xFFFF);

@@ -13,17 +13,17 @@ namespace {
 
 std::vector<std::pair<std::uint16_t, Bytes>> itemsOf(const Bytes& header) {
   pfh::Step step = pfh::parseHeader(header);
-  EXPECT_EQ(step.kind, pfh::StepKind::Header);
-  EXPECT_TRUE(step.header.passes());
+  EXPECT_EQ(step.kind(), pfh::StepKind::Header);
+  EXPECT_TRUE(step.header().passes());
   std::vector<std::pair<std::uint16_t, Bytes>> items;
-  for (pfh::Item item : step.header) {
+  for (pfh::Item item : step.header()) {
     items.emplace_back(item.number, Bytes(item.value.begin(), item.value.end()));
   }
   return items;
 }
 
 pfh::HeaderView viewOf(const Bytes& header) {
-  return pfh::parseHeader(header).header;
+  return pfh::parseHeader(header).header();
 }
 
 // A header the builder made, and one of a station's own order with repeated items and a

@@ -42,8 +42,8 @@ HeaderWalk walk(const Bytes& bytes, std::optional<std::size_t> failAfter = {}) {
   MemorySource source(bytes, failAfter);
   pfh::Reader reader(source);
   pfh::Step step = reader.next();
-  return {step.kind, itemsOf(step.header), step.header.computedSum(),
-          step.header.expectedSum().value_or(0), step.header.passes()};
+  return {step.kind(), itemsOf(step.header()), step.header().computedSum(),
+          step.header().expectedSum().value_or(0), step.header().passes()};
 }
 
 // Value bytes of 0 to 4 bytes, low byte first, as one unsigned number: the plain form.
@@ -215,8 +215,8 @@ TEST(HeaderWalk, EachWayAHeaderEndsHasItsOwnStep) {
   // The errno of the failed read comes with the step, and with every step after it.
   MemorySource failing(whole, 3, ENOSPC);
   pfh::Reader reader(failing);
-  EXPECT_EQ(reader.next().error, ENOSPC);
-  EXPECT_EQ(reader.next().error, ENOSPC);
+  EXPECT_EQ(reader.next().error(), ENOSPC);
+  EXPECT_EQ(reader.next().error(), ENOSPC);
   EXPECT_EQ(reader.nextBlock().kind, pfh::BlockKind::ReadError);
 }
 
@@ -230,12 +230,12 @@ TEST(HeaderWalk, ReadsTheHeadersOfADirectoryFileOneAfterAnother) {
   std::vector<std::size_t> items;
   std::vector<bool> passes;
   std::vector<std::optional<std::uint16_t>> bodySums;
-  for (pfh::Step step = reader.next(); step.kind != pfh::StepKind::EndOfFile;
+  for (pfh::Step step = reader.next(); step.kind() != pfh::StepKind::EndOfFile;
        step = reader.next()) {
-    steps.push_back(step.kind);
-    items.push_back(itemsOf(step.header).size());
-    passes.push_back(step.header.passes());
-    bodySums.push_back(step.header.bodyChecksum());
+    steps.push_back(step.kind());
+    items.push_back(itemsOf(step.header()).size());
+    passes.push_back(step.header().passes());
+    bodySums.push_back(step.header().bodyChecksum());
   }
   using enum pfh::StepKind;
   EXPECT_EQ(steps, (std::vector<pfh::StepKind>{Header, Header}));
@@ -278,14 +278,14 @@ void PrintTo(const HeaderOutcome& outcome, std::ostream* out) {
 
 HeaderOutcome outcomeOf(const pfh::Step& step, std::uint64_t position) {
   std::vector<std::uint16_t> numbers;
-  for (pfh::Item item : step.header) {
+  for (pfh::Item item : step.header()) {
     numbers.push_back(item.number);
   }
-  return {step.kind,
-          step.header.fileNumber(),
-          step.header.computedSum(),
-          step.header.expectedSum(),
-          step.header.bodyChecksum(),
+  return {step.kind(),
+          step.header().fileNumber(),
+          step.header().computedSum(),
+          step.header().expectedSum(),
+          step.header().bodyChecksum(),
           numbers,
           position};
 }
@@ -302,16 +302,16 @@ std::vector<HeaderOutcome> parsedOutcomes(const Bytes& bytes) {
   for (;;) {
     pfh::Step step = pfh::parseHeader(rest);
     std::uint64_t position = bytes.size() - rest.size();
-    if (step.kind == pfh::StepKind::Header) {
-      position += step.header.length();
-    } else if (step.kind != pfh::StepKind::StrayBytes) {
+    if (step.kind() == pfh::StepKind::Header) {
+      position += step.header().length();
+    } else if (step.kind() != pfh::StepKind::StrayBytes) {
       position = bytes.size();
     }
     all.push_back(outcomeOf(step, position));
-    if (endsDirectory(step.kind)) {
+    if (endsDirectory(step.kind())) {
       return all;
     }
-    rest = rest.subspan(step.header.length());
+    rest = rest.subspan(step.header().length());
   }
 }
 
@@ -323,7 +323,7 @@ std::vector<HeaderOutcome> readOutcomes(const Bytes& bytes, std::size_t blockSiz
   for (;;) {
     pfh::Step step = reader.next();
     all.push_back(outcomeOf(step, reader.position()));
-    if (endsDirectory(step.kind)) {
+    if (endsDirectory(step.kind())) {
       return all;
     }
   }

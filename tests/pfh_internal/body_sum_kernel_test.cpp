@@ -46,21 +46,25 @@ void sumsMatchTwins() {
 
       EXPECT_EQ(sumBytesScalar(view, startSum), expected);
       EXPECT_EQ(sumBytes(view, startSum), expected);
-      std::uint16_t sum = startSum;
-      sumAndStrip(view, sum, false);
-      EXPECT_EQ(sum, expected);
+      // Into another buffer, the block left as it is, and then in place.
+      Bytes copy(length + 2, 0x55);
+      EXPECT_EQ(sumAndStrip(view, copy.data() + 1, startSum), expected);
       EXPECT_TRUE(std::equal(view.begin(), view.end(), block.begin()));
+      EXPECT_TRUE(std::equal(stripped.begin(), stripped.end(), copy.begin() + 1));
+      EXPECT_EQ(copy.front(), 0x55);
+      EXPECT_EQ(copy.back(), 0x55);
 
-      sum = startSum;
-      sumAndStrip(view, sum, true);
-      EXPECT_EQ(sum, expected);
+      EXPECT_EQ(sumAndStrip(view, view.data(), startSum), expected);
       EXPECT_TRUE(std::equal(view.begin(), view.end(), stripped.begin()));
       // The bytes around the block are not touched.
       EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + start, pool.begin()));
 
       Bytes again = block;
-      EXPECT_EQ(sumAndStripScalar(again, startSum), expected);
+      EXPECT_EQ(sumAndStripScalar(again, again.data(), startSum), expected);
       EXPECT_EQ(again, stripped);
+      Bytes scalarCopy(length, 0);
+      EXPECT_EQ(sumAndStripScalar(block, scalarCopy.data(), startSum), expected);
+      EXPECT_EQ(scalarCopy, stripped);
     }
   }
 }

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` builds three packages: vek, which holds the tool, its manual page, the
-# documents Debian asks for, the sample files and the bash completion; libpfh1, the shared
-# library, which has ldconfig run by a trigger; libpfh-dev, its headers, CMake package and
-# pkg-config file. The tool unpacked from them works, every entry has its fixed mode whatever
-# the builder's umask, and lintian finds no fault in any of them. Installing them with dpkg
-# needs root, so that is left to a person.
-# Usage: check_package.sh <cpack> <build folder> <built vek> <source folder> <version>
+# documents Debian asks for, the sample files and the bash completion; libpfh<SONAME>, the
+# shared library, which has ldconfig run by a trigger and a symbols file; libpfh-dev, its
+# headers, CMake package and pkg-config file. The tool unpacked from them works, every entry has
+# its fixed mode whatever the builder's umask, and lintian finds no fault in any of them.
+# Installing them with dpkg needs root, so that is left to a person.
+# Usage: check_package.sh <cpack> <build folder> <built vek> <source folder> <version> <soversion>
 set -euo pipefail
-cpack=$1 build=$2 built=$3 sourceDir=$4 version=$5
+cpack=$1 build=$2 built=$3 sourceDir=$4 version=$5 soversion=$6
+libraryPackage=libpfh$soversion
 source "$(dirname "$0")/vek_runs.sh"
 
 if ! command -v dpkg-deb >/dev/null; then
@@ -45,7 +46,7 @@ onePackage() { # name: the path of the one package of that name
   echo "${found[0]}"
 }
 package=$(onePackage vek)
-library=$(onePackage libpfh1)
+library=$(onePackage "$libraryPackage")
 development=$(onePackage libpfh-dev)
 
 [[ $(dpkg-deb -f "$package" Package) == vek ]] || fail "the package is not named vek"
@@ -56,19 +57,25 @@ architecture=${VEK_PACKAGE_ARCHITECTURE:-$(dpkg --print-architecture)}
 if command -v dpkg-shlibdeps >/dev/null; then
   dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "the package does not depend on libc6"
 fi
-dpkg-deb -f "$package" Depends | grep -q "libpfh1 (= $version-" ||
-  fail "vek does not depend on its own libpfh1"
-dpkg-deb -f "$development" Depends | grep -q "libpfh1 (= $version-" ||
-  fail "libpfh-dev does not depend on its own libpfh1"
+dpkg-deb -f "$package" Depends | grep -q "$libraryPackage (= $version-" ||
+  fail "vek does not depend on its own $libraryPackage"
+dpkg-deb -f "$development" Depends | grep -q "$libraryPackage (= $version-" ||
+  fail "libpfh-dev does not depend on its own $libraryPackage"
 dpkg-deb -f "$package" Recommends | grep -qx 'bash-completion' ||
   fail "vek does not recommend bash-completion, without which its completion is inactive"
 dpkg-deb --ctrl-tarfile "$library" | tar -xO ./triggers | grep -qx 'activate-noawait ldconfig' ||
-  fail "libpfh1 does not have ldconfig run by a trigger"
+  fail "$libraryPackage does not have ldconfig run by a trigger"
+# Only a 64-bit machine's package has a symbols file (CMakeLists.txt says why).
+if [[ $(dpkg-architecture -a"$architecture" -qDEB_HOST_ARCH_BITS 2>/dev/null) == 64 ]]; then
+  dpkg-deb --ctrl-tarfile "$library" | tar -xO ./symbols | grep -q "^libpfh.so.$soversion $libraryPackage " ||
+    fail "$libraryPackage has no symbols file for libpfh.so.$soversion"
+fi
 for file in "$package" "$library" "$development"; do
   dpkg-deb -x "$file" "$scratch/root"
 done
 checkInstalledFiles "$scratch/root/usr" "$sourceDir" "$version" /usr
-[[ -n $(find "$scratch/root/usr/lib" -name 'libpfh.so.1') ]] || fail "libpfh1 holds no libpfh.so.1"
+[[ -n $(find "$scratch/root/usr/lib" -name "libpfh.so.$soversion") ]] ||
+  fail "$libraryPackage holds no libpfh.so.$soversion"
 [[ -f $scratch/root/usr/include/pfh/pfh.h ]] || fail "libpfh-dev holds no headers"
 [[ -f $scratch/root/usr/share/doc/libpfh-dev/library.md ]] || fail "libpfh-dev holds no library.md"
 [[ -f $scratch/root/usr/share/doc/vek/json.md ]] || fail "vek holds no json.md"
@@ -76,7 +83,7 @@ checkInstalledFiles "$scratch/root/usr" "$sourceDir" "$version" /usr
 for program in "$scratch"/root/usr/bin/*; do
   ! readelf -d "$program" | grep -q 'R.*PATH' || fail "$program has a library search path"
 done
-LD_LIBRARY_PATH=$(dirname "$(find "$scratch/root/usr/lib" -name 'libpfh.so.1')")
+LD_LIBRARY_PATH=$(dirname "$(find "$scratch/root/usr/lib" -name "libpfh.so.$soversion")")
 export LD_LIBRARY_PATH
 checkVekRuns "$scratch/root/usr/bin/vek" "$built" "$sourceDir/examples/hello.pfh" "$scratch"
 checkPfhRuns "$scratch/root/usr/bin/pfh" "$sourceDir/examples/hello.pfh" "$scratch"
@@ -85,8 +92,8 @@ packages=("$package" "$library" "$development")
 if [[ ${VEK_PYTHON:-0} == 1 ]]; then
   python=$(onePackage python3-pfh)
   packages+=("$python")
-  dpkg-deb -f "$python" Depends | grep -q "libpfh1 (= $version-" ||
-    fail "python3-pfh does not depend on its own libpfh1"
+  dpkg-deb -f "$python" Depends | grep -q "$libraryPackage (= $version-" ||
+    fail "python3-pfh does not depend on its own $libraryPackage"
   pythonVersion=$(/usr/bin/python3 -c 'import sys; print("%d.%d" % sys.version_info[:2])')
   dpkg-deb -f "$python" Depends | grep -q "python3 (>= $pythonVersion~)" ||
     fail "python3-pfh does not depend on Python $pythonVersion"
@@ -98,7 +105,7 @@ fi
 # An initial package closes no bug: vek is not uploaded to Debian, so there is no request to
 # package it that the changelog could close.
 lintian "${packages[@]}" 2>&1 | grep -v 'running with root privileges' |
-  grep -Ev '^W: (vek|libpfh1|libpfh-dev|python3-pfh): initial-upload-closes-no-bugs ' \
+  grep -Ev "^W: (vek|$libraryPackage|libpfh-dev|python3-pfh): initial-upload-closes-no-bugs " \
     >"$scratch/lintian.log" ||
   true
 [[ ! -s $scratch/lintian.log ]] || fail "lintian finds faults in the packages:

@@ -25,19 +25,19 @@ std::optional<std::vector<NumberedHeader>> readHeaders(std::span<const unsigned 
   std::vector<NumberedHeader> headers;
   for (std::size_t start = 0;;) {
     pfh::Step step = pfh::parseHeader(directory.subspan(start));
-    if (step.kind == pfh::StepKind::EndOfFile) {
+    if (step.kind() == pfh::StepKind::EndOfFile) {
       return headers;
     }
-    if (step.kind != pfh::StepKind::Header || !step.header.passes()) {
+    if (step.kind() != pfh::StepKind::Header || !step.header().passes()) {
       return std::nullopt;
     }
     NumberedHeader header;
-    for (pfh::Item item : step.header) {
+    for (pfh::Item item : step.header()) {
       if (item.number == pfh::ID_FILE_NUMBER) {
         header.fileNumber = item.integer();
       }
     }
-    std::span<const unsigned char> bytes = step.header.bytes();
+    std::span<const unsigned char> bytes = step.header().bytes();
     header.bytes.assign(bytes.begin(), bytes.end());
     headers.push_back(header);
     start += bytes.size();

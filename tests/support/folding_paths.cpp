@@ -2,7 +2,7 @@
 
 #include "support/vector_targets.h"
 
-std::size_t FoldingPath::foldAndSum(LineEndFolding& folding, std::span<unsigned char> block,
+std::size_t FoldingPath::foldAndSum(LineEndFolding& folding, std::span<const unsigned char> block,
                                     unsigned char* shown, std::uint16_t& bodySum,
                                     bool strip) const {
   useVectorTarget(target);

@@ -11,12 +11,12 @@
 // One of the display's line-end paths, for holding each to the portable one.
 struct FoldingPath {
   std::string name;
-  std::size_t (LineEndFolding::*method)(std::span<unsigned char> block, unsigned char* shown,
+  std::size_t (LineEndFolding::*method)(std::span<const unsigned char> block, unsigned char* shown,
                                         std::uint16_t& bodySum, bool strip);
   std::int64_t target = 0; // the vector kernel's instruction set; 0: none chosen
 
   // Folds block with this path alone.
-  std::size_t foldAndSum(LineEndFolding& folding, std::span<unsigned char> block,
+  std::size_t foldAndSum(LineEndFolding& folding, std::span<const unsigned char> block,
                          unsigned char* shown, std::uint16_t& bodySum, bool strip) const;
 };
 

@@ -12,11 +12,11 @@ std::string traceOf(pfh::Reader& reader, std::size_t blockSize) {
   pfh::Step step;
   do {
     step = reader.next();
-    trace += std::to_string(static_cast<int>(step.kind)) + " " +
-             std::to_string(step.header.length()) + (step.header.passes() ? " passes" : "") +
+    trace += std::to_string(static_cast<int>(step.kind())) + " " +
+             std::to_string(step.header().length()) + (step.header().passes() ? " passes" : "") +
              " at " + std::to_string(reader.position()) + "\n";
     reader.useBlocksOf(blockSize);
-  } while (step.kind == pfh::StepKind::Header);
+  } while (step.kind() == pfh::StepKind::Header);
   for (pfh::Block block = reader.nextBlock(); block.kind == pfh::BlockKind::Bytes;
        block = reader.nextBlock()) {
     trace.append(block.bytes.begin(), block.bytes.end());

@@ -82,8 +82,8 @@ TEST(ShortLine, TextsReadFromAHeaderPrintAsTheFormatsGiveThem) {
         }
         Bytes bytes = header(items);
         pfh::Step step = pfh::parseHeader(bytes);
-        ASSERT_EQ(step.kind, pfh::StepKind::Header);
-        ShortLine line = shortLineOf(step.header);
+        ASSERT_EQ(step.kind(), pfh::StepKind::Header);
+        ShortLine line = shortLineOf(step.header());
         EXPECT_EQ(printed(line), formattedLine(line))
             << testing::PrintToString(to) << " " << testing::PrintToString(from);
       }
@@ -106,9 +106,9 @@ struct ReadLine {
   ReadLine(const Bytes& headerBytes, Reading reading)
       : bytes(headerBytes), input(bytes, std::nullopt, blockSizeFor(reading)) {
     pfh::Step step = input.reader().next();
-    EXPECT_EQ(step.kind, pfh::StepKind::Header);
-    line = shortLineOf(step.header);
-    passes = step.header.passes();
+    EXPECT_EQ(step.kind(), pfh::StepKind::Header);
+    line = shortLineOf(step.header());
+    passes = step.header().passes();
   }
 
   Bytes bytes;
