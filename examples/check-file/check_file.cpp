@@ -29,25 +29,24 @@ bool readWhole(int descriptor, std::vector<unsigned char>& bytes) {
   }
 }
 
-// The first fault of a file: its header, its Body-offset, its File-size and its body's sum, in
-// that order; empty when it has none.
+// The first fault of a file, as the library's check finds it: its header, its Body-offset, its
+// File-size and its body's sum, in that order; empty when it has none.
 std::string faultOf(const std::vector<unsigned char>& file) {
-  pfh::Step step = pfh::parseHeader(file);
-  if (step.kind() != pfh::StepKind::Header) {
+  pfh::Reader reader(file);
+  pfh::FileCheck check = pfh::checkFile(reader);
+  if (!check.signature.passes || !check.wholeHeader.passes) {
     return "no whole header";
   }
-  const pfh::HeaderView& header = step.header();
-  if (!header.passes()) {
+  if (!check.headerChecksum.passes) {
     return "the header checksum is wrong";
   }
-  if (pfh::bodyOffset(header) != header.length()) {
+  if (!check.bodyOffset.passes) {
     return "Body-offset is not the header's length";
   }
-  if (pfh::fileSize(header) != file.size()) {
+  if (!check.fileSize.passes) {
     return "File-size is not the file's";
   }
-  const pfh::ByteView body(file.data() + header.length(), file.size() - header.length());
-  if (header.bodyChecksum() != pfh::sumOfBytes(body)) {
+  if (!check.bodyChecksum.passes) {
     return "the body checksum is wrong";
   }
   return {};
