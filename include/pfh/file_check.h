@@ -18,8 +18,8 @@ namespace pfh {
 /// One check: whether it was made (an earlier fault can leave nothing to compare), whether it
 /// passed, and for the last four what the header says and what the file shows.
 struct CheckedValue {
-  bool made = false;   ///< an earlier fault left nothing to compare when false
-  bool passes = false; ///< the check was made and passed
+  bool made = false;                     ///< an earlier fault left nothing to compare when false
+  bool passes = false;                   ///< the check was made and passed
   bool compared = false;                 ///< expected and computed hold what was compared
   std::optional<std::uint64_t> expected; ///< as the header gives it; none without its item
   std::uint64_t computed = 0;            ///< as the file shows it

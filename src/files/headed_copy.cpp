@@ -7,7 +7,8 @@
 namespace {
 
 int reportTooLarge(std::FILE* err, const CopyNames& names) {
-  std::fprintf(err, "%s: too large for a Pacsat File Header\n", shownName(err, names.input).c_str());
+  std::fprintf(err, "%s: too large for a Pacsat File Header\n",
+               shownName(err, names.input).c_str());
   return STATUS_TOO_LARGE;
 }
 

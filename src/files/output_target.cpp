@@ -59,8 +59,7 @@ FileResult OutputTarget::open(const InputFile& input, const char* name) {
     return isRefusedByPermissions(*failure) ? writeInPlace(std::move(opened)) : failure;
   }
   // Written in place, the file stays its owner's and keeps its attributes.
-  if (!replacement_.mayTakeOwnerAndGroup(old) ||
-      replacement_.takeAttributes(opened.descriptor())) {
+  if (!replacement_.mayTakeOwnerAndGroup(old) || replacement_.takeAttributes(opened.descriptor())) {
     replacement_.discard();
     return writeInPlace(std::move(opened));
   }

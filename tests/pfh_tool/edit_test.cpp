@@ -180,9 +180,8 @@ TEST(PfhEdit, RefusesAHeaderLongerThanBodyOffsetCanSay) {
 
   TempDir folder;
   folder.write("f", file);
-  VekRun refused =
-      runPfh({"edit", "--set", "Title=" + std::string(longestTitle + 1, 't'), "f"},
-             {.workingDirectory = folder.path()});
+  VekRun refused = runPfh({"edit", "--set", "Title=" + std::string(longestTitle + 1, 't'), "f"},
+                          {.workingDirectory = folder.path()});
   EXPECT_EQ(refused.err, "f: the header would be longer than 65535 bytes\n");
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(refused.status, 7);
