@@ -31,6 +31,10 @@ void warnHeaderChecksum(std::FILE* err, const char* name, std::uint16_t headerSu
   std::fprintf(err, "Warning: %s: header checksum error (%04x)\n", name, headerSum);
 }
 
+void warnBodyChecksum(std::FILE* err, const char* name, std::uint16_t bodySum) {
+  std::fprintf(err, "Warning: %s: body checksum error (%04x)\n", name, bodySum);
+}
+
 void warnWriteError(std::FILE* err, const char* name) {
   std::fprintf(err, "Warning: write error in %s (disk full?)\n", name);
 }

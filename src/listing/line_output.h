@@ -12,7 +12,7 @@
 // With eachLine, for a terminal or a listing of a line per file, every line goes out at once.
 class LineOutput {
 public:
-  LineOutput(std::FILE* out, bool eachLine);
+  LineOutput(std::FILE* out, bool eachLine, Clock clock);
 
   // Writes the line into the block, handing the block on once it is nearly full.
   void put(const ShortLine& line, bool visibleControls) {
@@ -33,5 +33,5 @@ private:
   bool eachLine_;
   std::unique_ptr<char[]> block_;
   std::size_t used_ = 0;
-  ListingClock clock_; // the run's local time, made after the zone is read
+  ListingClock clock_; // the run's times, made after the zone is read
 };

@@ -5,7 +5,7 @@
 #include <optional>
 #include <random>
 
-#include "listing/list_header.h"
+#include "listing/text_listing.h"
 #include "support/listing_in_memory.h"
 #include "support/memory_stream.h"
 #include "support/run_vek.h"
@@ -197,10 +197,10 @@ Listed listOne(const Bytes& bytes, std::uint32_t hightime = 0) {
   MemoryInput input(bytes);
   MemoryOutput out;
   MemoryOutput err;
-  Listing listing({out.stream(), err.stream()}, false);
-  listing.hightime = hightime;
+  TextListing printer({out.stream(), err.stream()}, false);
+  Listing listing{printer, hightime};
   pfh::StepKind result = listHeader(input.reader(), "dir", listing);
-  listing.lines.flush();
+  printer.flush();
   return {result, out.text(), err.text(), listing.hightime};
 }
 
