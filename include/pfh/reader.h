@@ -39,6 +39,28 @@ protected:
   int descriptor_;
 };
 
+// Told of a header's items as the reader's walk passes over them, so that a program that needs a
+// few items of each header takes them in the walk that finds the header's end, not in a second
+// one. wanted's bit n asks for the items whose number's low six bits are n: item() is called for
+// those and only those, in the header's order; the terminator is no item.
+class PFH_API ItemVisitor {
+public:
+  explicit ItemVisitor(std::uint64_t wanted) : wanted_(wanted) {}
+  ItemVisitor(const ItemVisitor&) = default;
+  ItemVisitor& operator=(const ItemVisitor&) = default;
+  virtual ~ItemVisitor();
+
+  std::uint64_t wanted() const { return wanted_; }
+  // Before a header's first item; again when the walk of the same header begins anew, its bytes
+  // having moved: what was taken of the items before is to be forgotten.
+  virtual void headerStarts() = 0;
+  // An item, its value valid as a view of the header would be.
+  virtual void item(const Item& item) = 0;
+
+private:
+  std::uint64_t wanted_;
+};
+
 // What one read of the bytes after a header met.
 enum class BlockKind {
   Bytes,     // bytes came
@@ -78,6 +100,8 @@ public:
 
   // The next header, from where the last step (or block) ended.
   Step next();
+  // The same, the visitor told of the header's items as they are walked over.
+  Step next(ItemVisitor& visitor);
   // The bytes after the last header read, up to the end of the input: all that is buffered,
   // else the next read's. After Bytes comes Bytes again or the end.
   Block nextBlock();

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "header/header_walk.h"
 #include "pfh/reader.h"
@@ -37,6 +38,9 @@ struct Reader::State {
   // Keeps the bytes from start and reads more after them, moving them to the buffer's front or
   // into a larger buffer when little room is left. False when no more will come.
   bool readMore();
+  // The next header, walked over the buffered bytes by walkOn(walk, bytes) and over more bytes
+  // until it is whole or none will come.
+  template <typename Walk> Step nextHeader(Walk walkOn);
 };
 
 void Reader::State::replaceBuffer(std::size_t size, std::size_t lead) {
@@ -113,14 +117,35 @@ Reader::Reader(Reader&&) noexcept = default;
 Reader& Reader::operator=(Reader&&) noexcept = default;
 
 Step Reader::next() {
-  State& state = *state_;
+  return state_->nextHeader([](HeaderWalk& walk, std::span<const unsigned char> window) {
+    return walk.walk(window);
+  });
+}
+
+Step Reader::next(ItemVisitor& visitor) {
+  // The visitor may keep views of the items' values, which the buffer's move for a read would
+  // leave behind: after one, the header is walked again from its start in the bytes moved.
+  std::optional<const unsigned char*> walkedFrom;
+  return state_->nextHeader(
+      [&visitor, &walkedFrom](HeaderWalk& walk, std::span<const unsigned char> window) {
+        if (window.data() != walkedFrom) {
+          walk = HeaderWalk();
+          visitor.headerStarts();
+          walkedFrom = window.data();
+        }
+        return walk.walk(window, visitor);
+      });
+}
+
+template <typename Walk> Step Reader::State::nextHeader(Walk walkOn) {
+  State& state = *this;
   if (state.error != 0) {
     return {StepKind::ReadError, {}, state.error};
   }
   HeaderWalk walk;
   for (;;) {
     std::span<const unsigned char> window(state.buffer + state.start, state.filled - state.start);
-    WalkEnd end = walk.walk(window);
+    WalkEnd end = walkOn(walk, window);
     if (end == WalkEnd::Whole) {
       state.start += walk.length();
       return {StepKind::Header, walk.view(window), 0};
@@ -130,6 +155,8 @@ Step Reader::next() {
     }
     if (!state.readMore()) {
       window = {state.buffer + state.start, state.filled - state.start};
+      // The visitor's walk begins again if the read moved the bytes; the plain one goes on.
+      walkOn(walk, window);
       state.start = state.filled;
       if (state.error != 0) {
         return {StepKind::ReadError, walk.view(window), state.error};

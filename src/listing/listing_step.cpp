@@ -6,12 +6,12 @@
 
 pfh::StepKind listHeader(pfh::Reader& input, const char* name, Listing& listing) {
   std::uint64_t offset = input.position();
-  pfh::Step step = input.next();
+  pfh::Step step = input.next(listing.items);
   if (step.kind == pfh::StepKind::ReadError) {
     listing.printer.unreadable(name, step.error, input.position());
   } else if (step.kind == pfh::StepKind::Header || step.kind == pfh::StepKind::CutShort) {
     if (step.header.passes()) {
-      ShortLine line = shortLineOf(step.header);
+      ShortLine line = listing.items.lineOf(step.header);
       // Only a listed header counts: the time of a damaged one may be anything, and a station
       // that asks for the entries after Hightime would never ask for those before it.
       listing.hightime = std::max(listing.hightime, line.latestUpload);
@@ -24,7 +24,7 @@ pfh::StepKind listHeader(pfh::Reader& input, const char* name, Listing& listing)
 }
 
 bool listFirstHeader(pfh::Reader& input, const char* name, ListingPrinter& printer) {
-  Listing listing{printer};
+  Listing listing(printer);
   pfh::StepKind step = listHeader(input, name, listing);
   if (step == pfh::StepKind::EndOfFile || step == pfh::StepKind::StrayBytes) {
     printer.noHeader(name);
@@ -34,7 +34,7 @@ bool listFirstHeader(pfh::Reader& input, const char* name, ListingPrinter& print
 }
 
 int listEveryHeader(pfh::Reader& input, const char* name, ListingPrinter& printer) {
-  Listing listing{printer};
+  Listing listing(printer);
   pfh::StepKind step;
   do {
     step = listHeader(input, name, listing);

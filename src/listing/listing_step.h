@@ -31,8 +31,12 @@ public:
 
 // A listing run: where it prints and the latest Upload-time of the headers listed so far.
 struct Listing {
+  explicit Listing(ListingPrinter& to, std::uint32_t hightimeSoFar = 0)
+      : printer(to), hightime(hightimeSoFar) {}
+
   ListingPrinter& printer;
-  std::uint32_t hightime = 0; // as an unsigned number
+  std::uint32_t hightime; // as an unsigned number
+  LineItems items;            // the line's items, taken in the reader's walk
 };
 
 // Reads the header at the reader's position and prints its line, warns with name when its

@@ -81,9 +81,11 @@ TEST(ShortLine, TextsReadFromAHeaderPrintAsTheFormatsGiveThem) {
           items.push_back(textItem(38, std::string(40, 'u')));
         }
         Bytes bytes = header(items);
-        pfh::Step step = pfh::parseHeader(bytes);
+        pfh::Reader reader(bytes);
+        LineItems lineItems;
+        pfh::Step step = reader.next(lineItems);
         ASSERT_EQ(step.kind, pfh::StepKind::Header);
-        ShortLine line = shortLineOf(step.header);
+        ShortLine line = lineItems.lineOf(step.header);
         EXPECT_EQ(printed(line), formattedLine(line))
             << testing::PrintToString(to) << " " << testing::PrintToString(from);
       }
@@ -105,14 +107,15 @@ std::size_t blockSizeFor(Reading reading) {
 struct ReadLine {
   ReadLine(const Bytes& headerBytes, Reading reading)
       : bytes(headerBytes), input(bytes, std::nullopt, blockSizeFor(reading)) {
-    pfh::Step step = input.reader().next();
+    pfh::Step step = input.reader().next(lineItems);
     EXPECT_EQ(step.kind, pfh::StepKind::Header);
-    line = shortLineOf(step.header);
+    line = lineItems.lineOf(step.header);
     passes = step.header.passes();
   }
 
   Bytes bytes;
   MemoryInput input;
+  LineItems lineItems;
   ShortLine line;
   bool passes = false;
 };
@@ -198,7 +201,7 @@ Listed listOne(const Bytes& bytes, std::uint32_t hightime = 0) {
   MemoryOutput out;
   MemoryOutput err;
   TextListing printer({out.stream(), err.stream()}, false);
-  Listing listing{printer, hightime};
+  Listing listing(printer, hightime);
   pfh::StepKind result = listHeader(input.reader(), "dir", listing);
   printer.flush();
   return {result, out.text(), err.text(), listing.hightime};
