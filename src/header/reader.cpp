@@ -117,9 +117,8 @@ Reader::Reader(Reader&&) noexcept = default;
 Reader& Reader::operator=(Reader&&) noexcept = default;
 
 Step Reader::next() {
-  return state_->nextHeader([](HeaderWalk& walk, std::span<const unsigned char> window) {
-    return walk.walk(window);
-  });
+  return state_->nextHeader(
+      [](HeaderWalk& walk, std::span<const unsigned char> window) { return walk.walk(window); });
 }
 
 Step Reader::next(ItemVisitor& visitor) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "text/short_line.h"
 
@@ -22,6 +23,8 @@ public:
       flush();
     }
   }
+  // Lines laid out already, as writeShortLine lays them out.
+  void put(std::string_view laidOut);
   // Hands the gathered lines to the stream, as anything else written to the console must wait
   // for; an error shows in the stream's error flag, as for any other write to it.
   void flush();

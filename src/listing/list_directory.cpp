@@ -4,6 +4,7 @@
 #include "files/input_file.h"
 #include "files/open_reporting.h"
 #include "listing/listing.h"
+#include "listing/listing_in_parts.h"
 #include "listing/text_listing.h"
 
 int listDirectory(const char* directoryName) {
@@ -15,6 +16,9 @@ int listDirectory(const char* directoryName) {
   }
   TextListing listing(console, false);
   listing.heading();
+  if (unsigned threads = threadsForListing(file, listing); threads > 1) {
+    return listInParts(file, directoryName, listing, threads);
+  }
   pfh::Reader input(file);
   return listEveryHeader(input, directoryName, listing);
 }

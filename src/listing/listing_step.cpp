@@ -35,6 +35,11 @@ bool listFirstHeader(pfh::Reader& input, const char* name, ListingPrinter& print
 
 int listEveryHeader(pfh::Reader& input, const char* name, ListingPrinter& printer) {
   Listing listing(printer);
+  return listRemainingHeaders(input, name, listing);
+}
+
+int listRemainingHeaders(pfh::Reader& input, const char* name, Listing& listing) {
+  ListingPrinter& printer = listing.printer;
   pfh::StepKind step;
   do {
     step = listHeader(input, name, listing);

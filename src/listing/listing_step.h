@@ -36,7 +36,7 @@ struct Listing {
 
   ListingPrinter& printer;
   std::uint32_t hightime; // as an unsigned number
-  LineItems items;            // the line's items, taken in the reader's walk
+  LineItems items;        // the line's items, taken in the reader's walk
 };
 
 // Reads the header at the reader's position and prints its line, warns with name when its
@@ -51,3 +51,6 @@ bool listFirstHeader(pfh::Reader& input, const char* name, ListingPrinter& print
 // The directory listing of an open directory file: every header, and the Hightime at a normal
 // end. Returns the exit status.
 int listEveryHeader(pfh::Reader& input, const char* name, ListingPrinter& printer);
+// The same from the reader's position on, for a listing whose earlier headers were listed
+// otherwise.
+int listRemainingHeaders(pfh::Reader& input, const char* name, Listing& listing);

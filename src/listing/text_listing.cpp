@@ -11,8 +11,12 @@ void TextListing::heading() {
 
 void TextListing::damaged(const char* name, const pfh::HeaderView& header,
                           std::uint64_t /*offset*/) {
+  warnDamaged(name, header.computedSum());
+}
+
+void TextListing::warnDamaged(const char* name, std::uint16_t headerSum) {
   lines_.flush();
-  warnHeaderChecksum(console_.err, name, header.computedSum());
+  warnHeaderChecksum(console_.err, name, headerSum);
 }
 
 void TextListing::noHeader(const char* name) {

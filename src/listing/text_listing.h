@@ -23,8 +23,16 @@ public:
   void hightime(const char* name, std::uint32_t latestUpload) override;
   void flush() override { lines_.flush(); }
 
+  // For lines laid out elsewhere, as a listing on several threads lays them out: the clock and
+  // the form they are laid out in, and the lines themselves.
+  Clock clock() const { return clock_; }
+  bool linesGatherAndPlain() const { return !eachLine_ && !console_.terminal; }
+  void laidOut(std::string_view lines) { lines_.put(lines); }
+  void warnDamaged(const char* name, std::uint16_t headerSum);
+
 private:
   Console console_;
   Clock clock_;
+  bool eachLine_;
   LineOutput lines_;
 };

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/exit_status.h"
+#include "listing/listing_in_parts.h"
 #include "listing/text_listing.h"
 #include "support/fixtures.h"
 #include "support/memory_stream.h"
@@ -150,6 +151,18 @@ InMemoryRun listDirectoryInMemory(std::span<const unsigned char> directory,
   TextListing listing({out.stream(), err.stream()}, false);
   listing.heading();
   int status = listEveryHeader(input.reader(), MEMORY_INPUT_NAME, listing);
+  return finished(status, out, err);
+}
+
+InMemoryRun listDirectoryInPartsInMemory(std::span<const unsigned char> directory,
+                                         std::optional<std::size_t> failAfter,
+                                         std::size_t blockSize, unsigned threads) {
+  MemorySource source(directory, failAfter, EIO, blockSize);
+  MemoryOutput out;
+  MemoryOutput err;
+  TextListing listing({out.stream(), err.stream()}, false);
+  listing.heading();
+  int status = listInParts(source, MEMORY_INPUT_NAME, listing, threads);
   return finished(status, out, err);
 }
 
