@@ -15,12 +15,14 @@ void LineOutput::flush() {
 }
 
 void LineOutput::put(std::string_view laidOut) {
-  if (BLOCK_SIZE - used_ < laidOut.size()) {
+  // Many lines go out as they are, without a copy into the block.
+  if (laidOut.size() >= BLOCK_SIZE / 8) {
     flush();
-  }
-  if (laidOut.size() >= BLOCK_SIZE) {
     std::fwrite(laidOut.data(), 1, laidOut.size(), out_);
     return;
+  }
+  if (BLOCK_SIZE - used_ < laidOut.size()) {
+    flush();
   }
   std::memcpy(block_.get() + used_, laidOut.data(), laidOut.size());
   used_ += laidOut.size();

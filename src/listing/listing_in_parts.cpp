@@ -209,7 +209,17 @@ int listInParts(pfh::ByteSource& file, const char* name, TextListing& listing, u
   std::array<std::unique_ptr<unsigned char[]>, 2> memory = {
       std::make_unique_for_overwrite<unsigned char[]>(KEPT_ROOM + BATCH_SIZE),
       std::make_unique_for_overwrite<unsigned char[]>(KEPT_ROOM + BATCH_SIZE)};
-  std::vector<BlockListing> blocks(BLOCKS_PER_BATCH + KEPT_ROOM / BLOCK_SIZE);
+  // The blocks' listings of the batch being walked and of the one before, printed meanwhile.
+  constexpr std::size_t MOST_BLOCKS = BLOCKS_PER_BATCH + KEPT_ROOM / BLOCK_SIZE;
+  std::array<std::vector<BlockListing>, 2> listings = {std::vector<BlockListing>(MOST_BLOCKS),
+                                                       std::vector<BlockListing>(MOST_BLOCKS)};
+  std::vector<const BlockListing*> unprinted; // the last batch's, in the file's order
+  auto printUnprinted = [&] {
+    for (const BlockListing* block : unprinted) {
+      printBlock(*block, name, run, listing);
+    }
+    unprinted.clear();
+  };
   WorkerThreads workers(threads - 1);
   // A clock for each thread: its table of hours is its own, and the hours it has met are those
   // it will meet again most.
@@ -226,6 +236,7 @@ int listInParts(pfh::ByteSource& file, const char* name, TextListing& listing, u
   while (read.full()) {
     std::span<unsigned char> batch(memory[current].get() + KEPT_ROOM - kept, kept + BATCH_SIZE);
     std::size_t blockCount = (batch.size() + BLOCK_SIZE - 1) / BLOCK_SIZE;
+    std::vector<BlockListing>& blocks = listings[current];
     auto boundaryOf = [&](std::size_t index) {
       return std::min((index + 1) * BLOCK_SIZE, batch.size());
     };
@@ -236,6 +247,7 @@ int listInParts(pfh::ByteSource& file, const char* name, TextListing& listing, u
       walkBlock(batch, from, boundary, clocks[thread], blocks[index]);
     };
     workers.start(blockCount, walkOne);
+    printUnprinted();
     unsigned char* next = memory[1 - current].get() + KEPT_ROOM;
     nextRead = readBatch(file, next);
     workers.finish();
@@ -251,13 +263,14 @@ int listInParts(pfh::ByteSource& file, const char* name, TextListing& listing, u
       if (block.start != listed) {
         walkBlock(batch, listed, boundary, clocks[0], block);
       }
-      printBlock(block, name, run, listing);
+      unprinted.push_back(&block);
       listed = block.end;
       stop = block.stop;
     }
     unlisted = batch.subspan(listed);
     if (stop != BlockEnd::NotInBatch || unlisted.size() > KEPT_ROOM) {
       // Stray bytes, or a header too long for the batches: the step takes over.
+      printUnprinted();
       RestOfFile rest(unlisted, {next, nextRead.count}, nextRead, file);
       pfh::Reader reader(rest);
       return listRemainingHeaders(reader, name, run);
@@ -269,6 +282,7 @@ int listInParts(pfh::ByteSource& file, const char* name, TextListing& listing, u
     current = 1 - current;
   }
   // The last batch, which the file's end or a read error cut short.
+  printUnprinted();
   RestOfFile rest(unlisted, {}, read, file);
   pfh::Reader reader(rest);
   return listRemainingHeaders(reader, name, run);
