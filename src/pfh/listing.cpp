@@ -7,23 +7,28 @@
 #include "files/exit_status.h"
 #include "files/input_file.h"
 #include "json_listing.h"
+#include "listing/listing_in_parts.h"
 #include "listing/text_listing.h"
 #include "subcommands.h"
 
 namespace {
 
-// eachLine: every line goes out at once, ahead of the next file's messages.
-std::unique_ptr<ListingPrinter> printerFor(const Request& request, Console console, bool eachLine) {
+Clock clockOf(const Request& request) {
+  return request.utc ? Clock::Utc : Clock::Local;
+}
+
+// Every line goes out at once, ahead of the next file's messages.
+std::unique_ptr<ListingPrinter> fileListingPrinter(const Request& request, Console console) {
   if (request.json) {
-    return std::make_unique<JsonListing>(console, !eachLine);
+    return std::make_unique<JsonListing>(console, false);
   }
-  return std::make_unique<TextListing>(console, eachLine, request.utc ? Clock::Utc : Clock::Local);
+  return std::make_unique<TextListing>(console, true, clockOf(request));
 }
 
 } // namespace
 
 int listCommand(const Request& request, Console console) {
-  std::unique_ptr<ListingPrinter> printer = printerFor(request, console, true);
+  std::unique_ptr<ListingPrinter> printer = fileListingPrinter(request, console);
   printer->heading();
   int failures = 0;
   for (const std::string& name : request.operands) {
@@ -50,8 +55,17 @@ int dirCommand(const Request& request, Console console) {
     reportUnreadable(name, errno, request.json, console);
     return STATUS_CANNOT_OPEN_INPUT;
   }
-  std::unique_ptr<ListingPrinter> printer = printerFor(request, console, false);
-  printer->heading();
+  if (!request.json) {
+    // As vek lists it, a large file on several threads.
+    TextListing listing(console, false, clockOf(request));
+    listing.heading();
+    if (unsigned threads = threadsForListing(input, listing); threads > 1) {
+      return listInParts(input, name, listing, threads);
+    }
+    pfh::Reader reader(input);
+    return listEveryHeader(reader, name, listing);
+  }
+  JsonListing listing(console, true);
   pfh::Reader reader(input);
-  return listEveryHeader(reader, name, *printer);
+  return listEveryHeader(reader, name, listing);
 }
