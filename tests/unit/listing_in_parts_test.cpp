@@ -130,4 +130,23 @@ TEST(ListingInParts, GivesTheOneThreadListingByteForByte) {
   }
 }
 
+// The file cut at and around block and batch edges, and its reads failing at every block edge.
+TEST(ListingInParts, CutsAndReadErrorsAtBlockEdgesListAsOneThreadDoes) {
+  Bytes file = partsCases()[2].file; // a damaged header starting at every edge
+  for (std::size_t cutAt :
+       {BATCH - 1, BATCH, BATCH + 3, 2 * BATCH + 2 * BLOCK + 1, 2 * BATCH + 5 * BLOCK - 4}) {
+    Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cutAt));
+    InMemoryRun one = listDirectoryInMemory(cut);
+    InMemoryRun inParts = listDirectoryInPartsInMemory(cut, std::nullopt, SIZE_MAX, 4);
+    EXPECT_EQ(described(inParts), described(one)) << "cut at " << cutAt;
+    EXPECT_TRUE(inParts.out == one.out) << "cut at " << cutAt;
+  }
+  for (std::size_t edge = 0; edge < file.size(); edge += BLOCK) {
+    InMemoryRun one = listDirectoryInMemory(file, edge);
+    InMemoryRun inParts = listDirectoryInPartsInMemory(file, edge, SIZE_MAX, 3);
+    EXPECT_EQ(described(inParts), described(one)) << "failing after " << edge;
+    EXPECT_TRUE(inParts.out == one.out) << "failing after " << edge;
+  }
+}
+
 } // namespace
