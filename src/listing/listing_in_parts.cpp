@@ -73,16 +73,19 @@ struct alignas(64) BlockListing {
   std::uint32_t hightime = 0;
 };
 
-// The place of the first signature at or after from (and before limit) that follows a header's
-// end, or limit.
-std::size_t firstHeaderStart(const unsigned char* batch, std::size_t from, std::size_t limit) {
+// The place of the first signature at or after from and before limit that follows a header's
+// end, or limit. The bytes it looks at end before limit's signature byte 55 (limit + 2), and
+// never after the batch's end.
+std::size_t firstHeaderStart(std::span<const unsigned char> batch, std::size_t from,
+                             std::size_t limit) {
   std::size_t searched = from - END_BEFORE_SIGNATURE;
-  const void* found = memmem(batch + searched, limit + HEADER_MEETS_HEADER.size() - 1 - searched,
+  std::size_t searchEnd = std::min(limit + 2, batch.size());
+  const void* found = memmem(batch.data() + searched, searchEnd - searched,
                              HEADER_MEETS_HEADER.data(), HEADER_MEETS_HEADER.size());
   if (found == nullptr) {
     return limit;
   }
-  return static_cast<std::size_t>(static_cast<const unsigned char*>(found) - batch) +
+  return static_cast<std::size_t>(static_cast<const unsigned char*>(found) - batch.data()) +
          END_BEFORE_SIGNATURE;
 }
 
@@ -242,8 +245,7 @@ int listInParts(pfh::ByteSource& file, const char* name, TextListing& listing, u
     };
     WorkerThreads::Task walkOne = [&](std::size_t index, std::size_t thread) {
       std::size_t boundary = boundaryOf(index);
-      std::size_t from =
-          index == 0 ? 0 : firstHeaderStart(batch.data(), index * BLOCK_SIZE, boundary);
+      std::size_t from = index == 0 ? 0 : firstHeaderStart(batch, index * BLOCK_SIZE, boundary);
       walkBlock(batch, from, boundary, clocks[thread], blocks[index]);
     };
     workers.start(blockCount, walkOne);
@@ -268,13 +270,15 @@ int listInParts(pfh::ByteSource& file, const char* name, TextListing& listing, u
       stop = block.stop;
     }
     unlisted = batch.subspan(listed);
-    if (stop != BlockEnd::NotInBatch || unlisted.size() > KEPT_ROOM) {
+    if (stop == BlockEnd::NoSignature || unlisted.size() > KEPT_ROOM) {
       // Stray bytes, or a header too long for the batches: the step takes over.
       printUnprinted();
       RestOfFile rest(unlisted, {next, nextRead.count}, nextRead, file);
       pfh::Reader reader(rest);
       return listRemainingHeaders(reader, name, run);
     }
+    // A header the batch holds only the start of goes on in the next; where a header ends with
+    // the batch, nothing does.
     kept = unlisted.size();
     std::memcpy(next - kept, unlisted.data(), kept);
     unlisted = {next - kept, kept + nextRead.count};
