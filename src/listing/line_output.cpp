@@ -15,6 +15,9 @@ void LineOutput::flush() {
 }
 
 void LineOutput::put(std::string_view laidOut) {
+  if (laidOut.empty()) {
+    return;
+  }
   // Many lines go out as they are, without a copy into the block.
   if (laidOut.size() >= BLOCK_SIZE / 8) {
     flush();

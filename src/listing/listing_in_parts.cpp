@@ -34,7 +34,9 @@ public:
     if (capacity_ - used_ < LONGEST_SHORT_LINE) {
       std::size_t larger = std::max(2 * capacity_, 64 * LONGEST_SHORT_LINE);
       auto bytes = std::make_unique_for_overwrite<char[]>(larger);
-      std::memcpy(bytes.get(), bytes_.get(), used_);
+      if (used_ != 0) {
+        std::memcpy(bytes.get(), bytes_.get(), used_);
+      }
       bytes_ = std::move(bytes);
       capacity_ = larger;
     }
