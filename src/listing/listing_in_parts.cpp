@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "files/processors.h"
@@ -200,7 +201,10 @@ private:
 
 unsigned threadsForListing(const InputFile& file, const TextListing& listing) {
   std::optional<std::uint64_t> size = file.knownSize();
-  if (!listing.linesGatherAndPlain() || !size || *size < 2 * BATCH_SIZE || !file.isRegular()) {
+  // Below six batches the first batch's read and the last batch, which are one thread's, and the
+  // threads' start take what the rest gains: 9 MB listed 0.0099 s against one thread's 0.0072,
+  // 20 MB as fast, 40 MB 0.0176 against 0.0255.
+  if (!listing.linesGatherAndPlain() || !size || *size < 6 * BATCH_SIZE || !file.isRegular()) {
     return 1;
   }
   return std::min(usableProcessors(), MOST_THREADS);

@@ -295,7 +295,7 @@ TEST(ReadErrors, ACreationWhoseInputOrAnswersFailLeavesNoOutput) {
 TEST(ReadErrors, ALargeDirectoryListingStopsAtTheFailureAsOneThreadDoes) {
   Bytes directory;
   Bytes falseStart = {0, 0, 0, 0xAA, 0x55, 0, 0, 0, 0xAA, 0x55, 0, 0, 0, 0xAA, 0x55};
-  for (std::uint32_t number = 1; directory.size() < std::size_t{13} * 1024 * 1024; ++number) {
+  for (std::uint32_t number = 1; directory.size() < std::size_t{26} * 1024 * 1024; ++number) {
     Bytes one = number % 97 == 0   ? header({intItem(1, number, 4), item(34, falseStart)})
                 : number % 89 == 0 ? uploadedHeader(number, 0x30000000, "bad", Checksum::Wrong)
                                    : uploadedHeader(number, 0x30000000 + number, "T");
@@ -305,7 +305,7 @@ TEST(ReadErrors, ALargeDirectoryListingStopsAtTheFailureAsOneThreadDoes) {
   TempDir dir;
   dir.write(MEMORY_INPUT_NAME, directory);
   for (std::size_t after : {std::size_t{1000}, 16 * BLOCK - 1, 16 * BLOCK, 21 * BLOCK + 7,
-                            40 * BLOCK, directory.size() - 10}) {
+                            40 * BLOCK, 70 * BLOCK + 3, directory.size() - 10}) {
     InMemoryRun expected = listDirectoryInMemory(directory, after);
     VekRun listed =
         runVek({"-d", MEMORY_INPUT_NAME}, {.workingDirectory = dir.path(),
