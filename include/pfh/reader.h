@@ -47,6 +47,33 @@ private:
   int descriptor_;
 };
 
+/// Told of a header's items as the reader's walk passes over them, so that a program that needs
+/// a few items of each header takes them in the walk that finds the header's end, not in a
+/// second one. wanted's bit n asks for the items whose number's low six bits are n: item() is
+/// called for those and only those, in the header's order; the terminator is no item. A later
+/// 1.x adds no virtual function to it.
+class PFH_API ItemVisitor {
+public:
+  /// A visitor of the items that wanted's bits ask for.
+  explicit ItemVisitor(std::uint64_t wanted) : wanted_(wanted) {}
+  /// A copy asks for the same items.
+  ItemVisitor(const ItemVisitor&) = default;
+  /// A copy asks for the same items.
+  ItemVisitor& operator=(const ItemVisitor&) = default;
+  virtual ~ItemVisitor();
+
+  /// The bits of the items asked for.
+  std::uint64_t wanted() const { return wanted_; }
+  /// Before a header's first item; again when the walk of the same header begins anew, its
+  /// bytes having moved: what was taken of the items before is to be forgotten.
+  virtual void headerStarts() = 0;
+  /// An item, its value valid as a view of the header would be.
+  virtual void item(const Item& item) = 0;
+
+private:
+  std::uint64_t wanted_;
+};
+
 /// What one read of the bytes after a header met.
 ///
 /// The values are stable for good; a later 1.x may add kinds after the last one, which a
@@ -97,6 +124,8 @@ public:
 
   /// The next header, from where the last step (or block) ended.
   [[nodiscard]] Step next();
+  /// The same, the visitor told of the header's items as they are walked over.
+  [[nodiscard]] Step next(ItemVisitor& visitor);
   /// After StrayBytes, passes over the bytes up to the next signature (AA 55) or the end of the
   /// input, so that next() goes on from there: how many bytes it passed over. Nothing is passed
   /// over at a signature. A read error stops it where it came, and the next call meets it.

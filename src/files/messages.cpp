@@ -39,6 +39,11 @@ void warnHeaderChecksum(std::FILE* err, const char* name, std::uint16_t headerSu
                headerSum);
 }
 
+void warnBodyChecksum(std::FILE* err, const char* name, std::uint16_t bodySum) {
+  std::fprintf(err, "Warning: %s: body checksum error (%04x)\n", shownName(err, name).c_str(),
+               bodySum);
+}
+
 void warnWriteError(std::FILE* err, const char* name) {
   std::fprintf(err, "Warning: write error in %s (disk full?)\n", shownName(err, name).c_str());
 }

@@ -22,6 +22,7 @@ void reportNoHeader(std::FILE* err, const char* name);
 void reportOutOfMemory(std::FILE* err);    // the cleaning's words
 void reportRunOutOfMemory(std::FILE* err); // every other mode's
 void warnHeaderChecksum(std::FILE* err, const char* name, std::uint16_t headerSum);
+void warnBodyChecksum(std::FILE* err, const char* name, std::uint16_t bodySum);
 void warnWriteError(std::FILE* err, const char* name);
 // The message for a failure of the files layer on the file name, replaced in folder: "name:
 // reason", the folder's name for a failed sync of the folder, or the message of its own for the

@@ -7,6 +7,7 @@
 namespace pfh {
 
 ByteSource::~ByteSource() = default;
+ItemVisitor::~ItemVisitor() = default;
 
 std::optional<std::uint64_t> ByteSource::knownSize() const {
   return std::nullopt;

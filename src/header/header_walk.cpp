@@ -25,7 +25,30 @@ bool isWholeAt(std::span<const unsigned char> bytes, std::size_t at) {
 }
 } // namespace
 
+namespace {
+// What the plain walk tells of the items: nothing.
+struct NoVisit {
+  static constexpr std::uint64_t wanted() { return 0; }
+  void operator()(const Item& /*item*/) const {}
+};
+
+struct VisitorCall {
+  ItemVisitor& visitor;
+  std::uint64_t wanted() const { return visitor.wanted(); }
+  void operator()(const Item& item) const { visitor.item(item); }
+};
+} // namespace
+
 template <WalkSums sums> WalkEnd HeaderWalk::walk(std::span<const unsigned char> bytes) {
+  return walkItems<sums>(bytes, NoVisit{});
+}
+
+WalkEnd HeaderWalk::walk(std::span<const unsigned char> bytes, ItemVisitor& visitor) {
+  return walkItems<WalkSums::Kept>(bytes, VisitorCall{visitor});
+}
+
+template <WalkSums sums, typename Visit>
+WalkEnd HeaderWalk::walkItems(std::span<const unsigned char> bytes, Visit visit) {
   const unsigned char* header = bytes.data();
   std::size_t size = bytes.size();
   if (itemAt_ == 0) {
@@ -50,22 +73,26 @@ template <WalkSums sums> WalkEnd HeaderWalk::walk(std::span<const unsigned char>
   // so that each item's length is loaded straight from the last step's sum.
   const unsigned char* nearEnd = header + (size > ITEM_AND_OPENING ? size - ITEM_AND_OPENING : 0);
   const unsigned char* at = header + itemAt_;
+  const std::uint64_t tested = NOTED_NUMBERS | visit.wanted();
   WalkEnd end = WalkEnd::NeedsMore;
   for (;;) {
     if (at >= nearEnd && !isWholeAt(bytes, static_cast<std::size_t>(at - header))) {
       break;
     }
     Item item = *ItemIterator(at);
-    // The terminator (number 0), the File-number and the two checksum items are found by one bit
-    // test on the number's low six bits, which keeps the usual item to a single branch here; the
-    // few others that pass it are told apart after.
-    if (((NOTED_NUMBERS >> (item.number & 63U)) & 1U) != 0) {
+    // The terminator (number 0), the File-number, the two checksum items and the items the
+    // visitor wants are found by one bit test on the number's low six bits, which keeps the usual
+    // item to a single branch here; the few others that pass it are told apart after.
+    if (((tested >> (item.number & 63U)) & 1U) != 0) {
       if (item.number == 0 && item.value.empty()) {
         whole_ = true;
         end = WalkEnd::Whole;
         break;
       }
       takeNotedItem<sums>(item.number, item.value);
+      if (((visit.wanted() >> (item.number & 63U)) & 1U) != 0) {
+        visit(item);
+      }
     }
     at += OPENING + item.value.size();
   }

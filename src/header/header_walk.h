@@ -6,6 +6,7 @@
 #include <span>
 
 #include "pfh/header.h"
+#include "pfh/reader.h"
 
 namespace pfh {
 
@@ -31,6 +32,8 @@ public:
   // Walks on over bytes, the header's bytes from its first one: those of the last call and
   // perhaps more.
   template <WalkSums sums = WalkSums::Kept> WalkEnd walk(std::span<const unsigned char> bytes);
+  // The same walk, the visitor told of the items it wants as they are passed over.
+  WalkEnd walk(std::span<const unsigned char> bytes, ItemVisitor& visitor);
   // Whether the signature has been read: a walk that needs more bytes than will come is then a
   // header cut short; before it, the end of the input.
   bool started() const { return itemAt_ != 0; }
@@ -63,6 +66,8 @@ public:
 private:
   // Gives view the header in bytes.
   void fill(HeaderView& view, std::span<const unsigned char> bytes) const;
+  template <WalkSums sums, typename Visit>
+  WalkEnd walkItems(std::span<const unsigned char> bytes, Visit visit);
   // Notes the value of a File-number, Header-checksum or Body-checksum item, and passes over any
   // other. The item comes in its parts, which stay in registers: one passed by reference would be
   // stored to memory for every item walked.

@@ -46,6 +46,9 @@ struct Reader::State {
   bool readMore();
   // The bytes from start to the end of those filled.
   std::span<const unsigned char> window() const { return {bytes + start, filled - start}; }
+  // The next header, from offset, walked over the buffered bytes by walkOn(walk, bytes) and over
+  // more bytes until it is whole or none will come.
+  template <typename Walk> Step nextHeader(std::uint64_t offset, Walk walkOn);
 };
 
 void Reader::State::replaceBuffer(std::size_t size, std::size_t lead) {
@@ -123,15 +126,35 @@ Reader::Reader(Reader&&) noexcept = default;
 Reader& Reader::operator=(Reader&&) noexcept = default;
 
 Step Reader::next() {
-  State& state = *state_;
-  std::uint64_t offset = position();
+  return state_->nextHeader(
+      position(),
+      [](HeaderWalk& walk, std::span<const unsigned char> window) { return walk.walk(window); });
+}
+
+Step Reader::next(ItemVisitor& visitor) {
+  // The visitor may keep views of the items' values, which the buffer's move for a read would
+  // leave behind: after one, the header is walked again from its start in the bytes moved.
+  std::optional<const unsigned char*> walkedFrom;
+  return state_->nextHeader(
+      position(), [&visitor, &walkedFrom](HeaderWalk& walk, std::span<const unsigned char> window) {
+        if (window.data() != walkedFrom) {
+          walk = HeaderWalk();
+          visitor.headerStarts();
+          walkedFrom = window.data();
+        }
+        return walk.walk(window, visitor);
+      });
+}
+
+template <typename Walk> Step Reader::State::nextHeader(std::uint64_t offset, Walk walkOn) {
+  State& state = *this;
   HeaderWalk walk;
   if (state.error != 0) {
     return walk.step(StepKind::ReadError, offset, {}, state.error);
   }
   for (;;) {
     std::span<const unsigned char> window = state.window();
-    WalkEnd end = walk.walk(window);
+    WalkEnd end = walkOn(walk, window);
     if (end == WalkEnd::Whole) {
       state.start += walk.length();
       return walk.step(StepKind::Header, offset, window);
@@ -141,6 +164,8 @@ Step Reader::next() {
     }
     if (!state.readMore()) {
       window = state.window();
+      // The visitor's walk begins again if the read moved the bytes; the plain one goes on.
+      walkOn(walk, window);
       state.start = state.filled;
       if (state.error != 0) {
         return walk.step(StepKind::ReadError, offset, window, state.error);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "text/short_line.h"
 
@@ -12,7 +13,7 @@
 // With eachLine, for a terminal or a listing of a line per file, every line goes out at once.
 class LineOutput {
 public:
-  LineOutput(std::FILE* out, bool eachLine);
+  LineOutput(std::FILE* out, bool eachLine, Clock clock);
 
   // Writes the line into the block, handing the block on once it is nearly full.
   void put(const ShortLine& line, bool visibleControls) {
@@ -22,6 +23,8 @@ public:
       flush();
     }
   }
+  // Lines laid out already, as writeShortLine lays them out.
+  void put(std::string_view laidOut);
   // Hands the gathered lines to the stream, as anything else written to the console must wait
   // for; an error shows in the stream's error flag, as for any other write to it.
   void flush();
@@ -33,5 +36,5 @@ private:
   bool eachLine_;
   std::unique_ptr<char[]> block_;
   std::size_t used_ = 0;
-  ListingClock clock_; // the run's local time, made after the zone is read
+  ListingClock clock_; // the run's times, made after the zone is read
 };

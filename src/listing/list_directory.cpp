@@ -3,8 +3,9 @@
 #include "files/exit_status.h"
 #include "files/input_file.h"
 #include "files/open_reporting.h"
-#include "listing/list_header.h"
 #include "listing/listing.h"
+#include "listing/listing_in_parts.h"
+#include "listing/text_listing.h"
 
 int listDirectory(const char* directoryName) {
   Console console;
@@ -13,6 +14,11 @@ int listDirectory(const char* directoryName) {
   if (!file) {
     return STATUS_CANNOT_OPEN_INPUT;
   }
+  TextListing listing(console, false);
+  listing.heading();
+  if (unsigned threads = threadsForListing(file, listing); threads > 1) {
+    return listInParts(file, directoryName, listing, threads);
+  }
   pfh::Reader input(file);
-  return listDirectoryHeaders(input, directoryName, console);
+  return listEveryHeader(input, directoryName, listing);
 }

@@ -4,15 +4,15 @@
 #include "files/exit_status.h"
 #include "files/input_file.h"
 #include "files/open_reporting.h"
-#include "listing/list_header.h"
 #include "listing/listing.h"
+#include "listing/text_listing.h"
 
 int listFiles(std::span<char* const> names) {
   Console console;
   console.terminal = isatty(fileno(console.out)) != 0;
-  printListHeading(console.out);
   // A line per file, among the messages of files that fail: each goes out at once.
-  Listing listing(console, true);
+  TextListing listing(console, true);
+  listing.heading();
   int failures = 0;
   for (const char* name : names) {
     // Not asked whether it is a directory: one call fewer for each of many files, and a
@@ -24,7 +24,7 @@ int listFiles(std::span<char* const> names) {
       continue;
     }
     pfh::Reader input(file);
-    if (!listFileHeader(input, name, listing)) {
+    if (!listFirstHeader(input, name, listing)) {
       ++failures;
     }
   }

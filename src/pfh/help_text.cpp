@@ -24,8 +24,8 @@ constexpr std::array<SubcommandText, 6> TEXTS = {{
      "  --help    this text\n"},
     {"list", "list [--json] [--utc] FILE...",
      "Prints one line for the header at the start of each FILE, as vek -t does.\n"
-     "A file that cannot be read, has no header or whose header fails its checksum\n"
-     "is reported on standard error and counted in the exit status.\n"
+     "A file that cannot be read or has no header is reported on standard error and\n"
+     "counted in the exit status; a header that fails its checksum is warned of.\n"
      "\n"
      "  --json    one JSON object per file\n"
      "  --utc     times in UTC instead of local time\n"
@@ -33,7 +33,7 @@ constexpr std::array<SubcommandText, 6> TEXTS = {{
     {"dir", "dir [--json] [--utc] DIRFILE",
      "Prints one line for each header of the directory file DIRFILE, as vek -d does,\n"
      "and the latest Upload-time of the headers listed. A header that fails its\n"
-     "checksum is reported on standard error and makes the exit status 3.\n"
+     "checksum is warned of on standard error and gets no line.\n"
      "\n"
      "  --json    one JSON object per header, then one for the Hightime\n"
      "  --utc     times in UTC instead of local time\n"

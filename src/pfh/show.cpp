@@ -71,8 +71,7 @@ int showFile(const char* name, const Request& request, Console console) {
     warnHeaderChecksum(console.err, name, header.computedSum());
   }
   if (file.whole() && header.bodyChecksum() != file.bodySum) {
-    std::fprintf(console.err, "Warning: %s: body checksum error (%04x)\n",
-                 shownName(console.err, name).c_str(), file.bodySum);
+    warnBodyChecksum(console.err, name, file.bodySum);
   }
   return STATUS_OK;
 }

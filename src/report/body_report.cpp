@@ -107,8 +107,7 @@ bool checkBodySum(Console console, const char* inputName, BodyRead body,
     return false;
   }
   if (expected != body.bodySum) {
-    std::fprintf(console.err, "Warning: %s: body checksum error (%04x)\n",
-                 shownName(console.err, inputName).c_str(), body.bodySum);
+    warnBodyChecksum(console.err, inputName, body.bodySum);
   }
   return true;
 }

@@ -16,8 +16,13 @@ constexpr std::uint64_t LISTED_NUMBERS =
     bitOf(pfh::ID_UPLOAD_TIME) | bitOf(pfh::ID_FILE_TYPE) | bitOf(pfh::ID_SOURCE) |
     bitOf(pfh::ID_AX25_UPLOADER) | bitOf(pfh::ID_DESTINATION);
 
+} // namespace
+
+LineItems::LineItems() : ItemVisitor(LISTED_NUMBERS) {}
+
 // Later items of a header replace earlier ones, except the two that only fill an empty field.
-void takeItem(const pfh::Item& item, ShortLine& line) {
+void LineItems::item(const pfh::Item& item) {
+  ShortLine& line = line_;
   LineText text{item.value.data(), item.length()};
   switch (item.number) {
   case pfh::ID_FILE_NUMBER:
@@ -59,20 +64,4 @@ void takeItem(const pfh::Item& item, ShortLine& line) {
   default:
     break;
   }
-}
-
-} // namespace
-
-ShortLine shortLineOf(const pfh::HeaderView& header) {
-  ShortLine line;
-  std::span<const unsigned char> bytes = header.bytes();
-  line.bytesEnd = bytes.data() + bytes.size();
-  for (pfh::Item item : header) {
-    // One bit test on the number's low six bits passes over most of the items the line does not
-    // show, before the switch that tells the rest apart.
-    if (((LISTED_NUMBERS >> (item.number & 63U)) & 1U) != 0) {
-      takeItem(item, line);
-    }
-  }
-  return line;
 }

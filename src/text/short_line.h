@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "pfh/header.h"
+#include "pfh/reader.h"
 #include "text/listing_clock.h"
 
 // A text column's value: an item's value bytes, shown up to the first zero byte. It points into
@@ -47,10 +48,26 @@ struct ShortLine {
 inline constexpr std::string_view SHORT_LINE_HEADING =
     " File_ID Ty Length To          From      Date/Time Title\n";
 
-// The line of a header, its items taken in the order they come: later ones replace earlier
-// ones, except AX25-Uploader and User-Filename, which only fill an empty From or Title. Its
-// texts point into the header's bytes.
-ShortLine shortLineOf(const pfh::HeaderView& header);
+// The line of each header a reader steps to with it, made of the items the reader's walk hands
+// over as it finds the header's end, in the order they come: later ones replace earlier ones,
+// except AX25-Uploader and User-Filename, which only fill an empty From or Title.
+class LineItems final : public pfh::ItemVisitor {
+public:
+  LineItems();
+
+  void headerStarts() override { line_ = ShortLine(); }
+  void item(const pfh::Item& item) override;
+  // The line of header, the one the reader's last step met with this visitor; its texts point
+  // into the header's bytes.
+  ShortLine lineOf(const pfh::HeaderView& header) const {
+    ShortLine line = line_;
+    line.bytesEnd = header.bytes().data() + header.bytes().size();
+    return line;
+  }
+
+private:
+  ShortLine line_;
+};
 
 // The longest line, with its line end: a ten-digit length and a 255-byte title take 310 bytes;
 // shown for a terminal, where one byte of a text may become four, 1141.

@@ -289,4 +289,32 @@ TEST(ReadErrors, ACreationWhoseInputOrAnswersFailLeavesNoOutput) {
   }
 }
 
+// A directory file large enough to be listed on several threads, its reads failing in the first
+// block, at block edges of later batches and in the last batch: what was read is listed as one
+// thread lists it, then the failure. Among its headers, false signatures and damaged ones.
+TEST(ReadErrors, ALargeDirectoryListingStopsAtTheFailureAsOneThreadDoes) {
+  Bytes directory;
+  Bytes falseStart = {0, 0, 0, 0xAA, 0x55, 0, 0, 0, 0xAA, 0x55, 0, 0, 0, 0xAA, 0x55};
+  for (std::uint32_t number = 1; directory.size() < std::size_t{26} * 1024 * 1024; ++number) {
+    Bytes one = number % 97 == 0   ? header({intItem(1, number, 4), item(34, falseStart)})
+                : number % 89 == 0 ? uploadedHeader(number, 0x30000000, "bad", Checksum::Wrong)
+                                   : uploadedHeader(number, 0x30000000 + number, "T");
+    directory.insert(directory.end(), one.begin(), one.end());
+  }
+  constexpr std::size_t BLOCK = std::size_t{256} * 1024;
+  TempDir dir;
+  dir.write(MEMORY_INPUT_NAME, directory);
+  for (std::size_t after : {std::size_t{1000}, 16 * BLOCK - 1, 16 * BLOCK, 21 * BLOCK + 7,
+                            40 * BLOCK, 70 * BLOCK + 3, directory.size() - 10}) {
+    InMemoryRun expected = listDirectoryInMemory(directory, after);
+    VekRun listed =
+        runVek({"-d", MEMORY_INPUT_NAME}, {.workingDirectory = dir.path(),
+                                           .ioFailure = readFailure(MEMORY_INPUT_NAME, after)});
+    EXPECT_EQ(listed.status, STATUS_READ_FAILED) << after;
+    EXPECT_EQ(expected.status, STATUS_READ_FAILED) << after;
+    EXPECT_TRUE(listed.out == expected.out) << after;
+    EXPECT_EQ(listed.err, expected.err) << after;
+  }
+}
+
 } // namespace

@@ -409,3 +409,89 @@ TEST(HeaderWalk, AHeaderCutAfterAShortValueReadsNoFurther) {
 }
 
 } // namespace
+
+namespace {
+
+// Keeps the items a reader's walk hands it, from the last start of a header on, as views: they
+// must still show the header's values once the step is over.
+class KeepingVisitor final : public pfh::ItemVisitor {
+public:
+  explicit KeepingVisitor(std::uint64_t wanted) : ItemVisitor(wanted) {}
+  void headerStarts() override {
+    kept.clear();
+    ++starts;
+  }
+  void item(const pfh::Item& item) override { kept.push_back(item); }
+
+  std::vector<WalkedItem> items() const {
+    std::vector<WalkedItem> copies;
+    for (const pfh::Item& item : kept) {
+      copies.push_back({item.number, item.length(), item.integer(),
+                        Bytes(item.value.begin(), item.value.end()), std::string(item.text())});
+    }
+    return copies;
+  }
+
+  std::vector<pfh::Item> kept;
+  int starts = 0;
+};
+
+bool operator==(const WalkedItem& left, const WalkedItem& right) {
+  return left.number == right.number && left.value == right.value;
+}
+
+} // namespace
+
+// Directory files of random headers, some longer than the reader's buffer, read whole, a byte at a
+// time, in random blocks, cut and failing: the visitor sees each header's wanted items in order,
+// as its view lists them, as often as the header is walked, and the steps are the plain reader's.
+TEST(HeaderWalk, AVisitorSeesTheItemsOfEachHeaderAsItsViewListsThem) {
+  std::mt19937 random(2718);
+  const std::uint64_t wantedMasks[] = {~std::uint64_t{0}, (std::uint64_t{1} << 34) | 1U << 4};
+  for (int round = 0; round < 120; ++round) {
+    Bytes file;
+    for (int count = static_cast<int>(random() % 5); count > 0; --count) {
+      std::vector<Bytes> items;
+      int itemCount = random() % 10 == 0 ? 1200 : static_cast<int>(random() % 10);
+      for (int left = itemCount; left > 0; --left) {
+        Bytes value(random() % 4 == 0 ? 255 : random() % 6, static_cast<unsigned char>(random()));
+        items.push_back(item(static_cast<std::uint16_t>(1 + random() % 70), value));
+      }
+      Bytes one = header(items, random() % 3 == 0 ? Checksum::Wrong : Checksum::Correct);
+      file.insert(file.end(), one.begin(), one.end());
+    }
+    std::size_t cutAt = file.empty() ? 0 : random() % (file.size() + 1);
+    Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cutAt));
+    std::optional<std::size_t> failAfter;
+    if (random() % 3 == 0) {
+      failAfter = random() % (file.size() + 1);
+    }
+    std::uint64_t wanted = wantedMasks[random() % 2];
+    for (std::size_t blockSize : {SIZE_MAX, std::size_t{1}, 1 + random() % 5000}) {
+      MemorySource plainSource(cut, failAfter, EIO, blockSize);
+      MemorySource visitedSource(cut, failAfter, EIO, blockSize);
+      pfh::Reader plain(plainSource);
+      pfh::Reader visited(visitedSource);
+      KeepingVisitor visitor(wanted);
+      for (;;) {
+        pfh::Step expected = plain.next();
+        pfh::Step step = visited.next(visitor);
+        ASSERT_EQ(step.kind(), expected.kind()) << "round " << round;
+        EXPECT_EQ(visited.position(), plain.position()) << "round " << round;
+        if (step.kind() != pfh::StepKind::Header && step.kind() != pfh::StepKind::CutShort) {
+          break;
+        }
+        EXPECT_EQ(step.header().computedSum(), expected.header().computedSum());
+        std::vector<WalkedItem> wantedItems;
+        for (const WalkedItem& listed : itemsOf(step.header())) {
+          if (((wanted >> (listed.number & 63U)) & 1U) != 0) {
+            wantedItems.push_back(listed);
+          }
+        }
+        EXPECT_EQ(visitor.items(), wantedItems) << "round " << round << ", blocks of " << blockSize;
+        EXPECT_GE(visitor.starts, 1);
+        visitor.starts = 0;
+      }
+    }
+  }
+}

@@ -19,7 +19,7 @@ std::vector<json> jsonLines(const std::string& text) {
   return objects;
 }
 
-TEST(PfhList, ListsAsVekDoesAndCountsEveryFileNotListed) {
+TEST(PfhList, ListsAsVekDoesAndCountsTheFilesNotListed) {
   TempDir folder;
   folder.write("a", uploadedHeader(0x1a2b, 0x28000000, "Club news"));
   folder.write("b", header({textItem(20, "A destination past twelve"), textItem(17, "UPLOADER"),
@@ -30,11 +30,11 @@ TEST(PfhList, ListsAsVekDoesAndCountsEveryFileNotListed) {
       runVek({"-t", "a", "b", "damaged", "text", "missing"}, {.workingDirectory = folder.path()});
   VekRun pfh =
       runPfh({"list", "a", "b", "damaged", "text", "missing"}, {.workingDirectory = folder.path()});
-  // The same lines and messages; the damaged header counts as a failure too.
+  // The same lines, messages and status: the damaged header is warned of, not counted.
   EXPECT_EQ(pfh.out, vek.out);
   EXPECT_EQ(pfh.err, vek.err);
   EXPECT_EQ(vek.status, 2);
-  EXPECT_EQ(pfh.status, 3);
+  EXPECT_EQ(pfh.status, 2);
 }
 
 TEST(PfhList, UtcShowsTimesInUtcWhateverTheTimeZone) {
@@ -64,7 +64,7 @@ TEST(PfhList, JsonGivesEachFileItsObject) {
   EXPECT_EQ(objects[1]["error"], "header checksum error");
   EXPECT_EQ(objects[1]["headerChecksum"]["passes"], false);
   EXPECT_EQ(objects[2], json::parse(R"({"file":"missing","error":"No such file or directory"})"));
-  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.status, 1);
 }
 
 TEST(PfhDir, ListsAsVekDoesAndOnlyListedHeadersRaiseTheHightime) {
@@ -82,15 +82,14 @@ TEST(PfhDir, ListsAsVekDoesAndOnlyListedHeadersRaiseTheHightime) {
               return static_cast<std::uint16_t>(damaged[damaged.size() - 5] |
                                                 (damaged[damaged.size() - 4] << 8));
             }()));
-  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.status, 0);
 
-  // Without damage the lines and the Hightime are vek's.
-  folder.write("clean", concat({uploadedHeader(1, 0x30000000, "Good"),
-                                uploadedHeader(3, 0x2F000000, "Older")}));
-  VekRun vek = runVek({"-d", "clean"}, {.workingDirectory = folder.path()});
-  VekRun pfh = runPfh({"dir", "clean"}, {.workingDirectory = folder.path()});
+  // In local time the lines, the Hightime, the warning and the status are vek's.
+  VekRun vek = runVek({"-d", "d"}, {.workingDirectory = folder.path()});
+  VekRun pfh = runPfh({"dir", "d"}, {.workingDirectory = folder.path()});
   EXPECT_EQ(pfh.out, vek.out);
-  EXPECT_EQ(pfh.status, 0);
+  EXPECT_EQ(pfh.err, vek.err);
+  EXPECT_EQ(pfh.status, vek.status);
 }
 
 struct DirCase {
@@ -125,7 +124,7 @@ TEST(PfhDir, JsonGivesEachHeaderAndTheHightimeOrWhatStoppedTheListing) {
             std::to_string(sum16(header({intItem(18, 0x30000000, 4)}, Checksum::Missing)) + 12) +
             R"(,"passes":false}})",
         R"({"file":"d","hightime":null})"},
-       3},
+       0},
   };
   TempDir folder;
   for (const DirCase& dir : cases) {

@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "files/exit_status.h"
-#include "listing/list_header.h"
+#include "listing/listing_in_parts.h"
+#include "listing/text_listing.h"
 #include "support/fixtures.h"
 #include "support/memory_stream.h"
 
@@ -135,9 +136,9 @@ InMemoryRun listFileInMemory(std::span<const unsigned char> file,
   MemoryInput input(file, failAfter);
   MemoryOutput out;
   MemoryOutput err;
-  printListHeading(out.stream());
-  Listing listing({out.stream(), err.stream()}, true);
-  bool listed = listFileHeader(input.reader(), MEMORY_INPUT_NAME, listing);
+  TextListing listing({out.stream(), err.stream()}, true);
+  listing.heading();
+  bool listed = listFirstHeader(input.reader(), MEMORY_INPUT_NAME, listing);
   int failures = listed ? 0 : 1;
   return finished(failures, out, err);
 }
@@ -147,8 +148,21 @@ InMemoryRun listDirectoryInMemory(std::span<const unsigned char> directory,
   MemoryInput input(directory, failAfter, blockSize);
   MemoryOutput out;
   MemoryOutput err;
-  int status =
-      listDirectoryHeaders(input.reader(), MEMORY_INPUT_NAME, {out.stream(), err.stream()});
+  TextListing listing({out.stream(), err.stream()}, false);
+  listing.heading();
+  int status = listEveryHeader(input.reader(), MEMORY_INPUT_NAME, listing);
+  return finished(status, out, err);
+}
+
+InMemoryRun listDirectoryInPartsInMemory(std::span<const unsigned char> directory,
+                                         std::optional<std::size_t> failAfter,
+                                         std::size_t blockSize, unsigned threads) {
+  MemorySource source(directory, failAfter, EIO, blockSize);
+  MemoryOutput out;
+  MemoryOutput err;
+  TextListing listing({out.stream(), err.stream()}, false);
+  listing.heading();
+  int status = listInParts(source, MEMORY_INPUT_NAME, listing, threads);
   return finished(status, out, err);
 }
 

@@ -22,6 +22,11 @@ InMemoryRun listDirectoryInMemory(std::span<const unsigned char> directory,
                                   std::optional<std::size_t> failAfter = {},
                                   std::size_t blockSize = SIZE_MAX);
 
+// The same listing walked in parts on threads threads at once, as vek lists a large file.
+InMemoryRun listDirectoryInPartsInMemory(std::span<const unsigned char> directory,
+                                         std::optional<std::size_t> failAfter,
+                                         std::size_t blockSize, unsigned threads);
+
 // The lines both listings may write to standard error, as patterns for unexpectedLine.
 const std::vector<std::string>& listingMessages();
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <random>
 
-#include "listing/list_header.h"
+#include "listing/text_listing.h"
 #include "support/listing_in_memory.h"
 #include "support/memory_stream.h"
 #include "support/run_vek.h"
@@ -81,9 +81,11 @@ TEST(ShortLine, TextsReadFromAHeaderPrintAsTheFormatsGiveThem) {
           items.push_back(textItem(38, std::string(40, 'u')));
         }
         Bytes bytes = header(items);
-        pfh::Step step = pfh::parseHeader(bytes);
+        pfh::Reader reader(bytes);
+        LineItems lineItems;
+        pfh::Step step = reader.next(lineItems);
         ASSERT_EQ(step.kind(), pfh::StepKind::Header);
-        ShortLine line = shortLineOf(step.header());
+        ShortLine line = lineItems.lineOf(step.header());
         EXPECT_EQ(printed(line), formattedLine(line))
             << testing::PrintToString(to) << " " << testing::PrintToString(from);
       }
@@ -105,14 +107,15 @@ std::size_t blockSizeFor(Reading reading) {
 struct ReadLine {
   ReadLine(const Bytes& headerBytes, Reading reading)
       : bytes(headerBytes), input(bytes, std::nullopt, blockSizeFor(reading)) {
-    pfh::Step step = input.reader().next();
+    pfh::Step step = input.reader().next(lineItems);
     EXPECT_EQ(step.kind(), pfh::StepKind::Header);
-    line = shortLineOf(step.header());
+    line = lineItems.lineOf(step.header());
     passes = step.header().passes();
   }
 
   Bytes bytes;
   MemoryInput input;
+  LineItems lineItems;
   ShortLine line;
   bool passes = false;
 };
@@ -197,10 +200,10 @@ Listed listOne(const Bytes& bytes, std::uint32_t hightime = 0) {
   MemoryInput input(bytes);
   MemoryOutput out;
   MemoryOutput err;
-  Listing listing({out.stream(), err.stream()}, false);
-  listing.hightime = hightime;
+  TextListing printer({out.stream(), err.stream()}, false);
+  Listing listing(printer, hightime);
   pfh::StepKind result = listHeader(input.reader(), "dir", listing);
-  listing.lines.flush();
+  printer.flush();
   return {result, out.text(), err.text(), listing.hightime};
 }
 

@@ -1,0 +1,58 @@
+#include "listing/listing_step.h"
+
+#include <algorithm>
+
+#include "files/exit_status.h"
+
+pfh::StepKind listHeader(pfh::Reader& input, const char* name, Listing& listing) {
+  std::uint64_t offset = input.position();
+  pfh::Step step = input.next(listing.items);
+  if (step.kind() == pfh::StepKind::ReadError) {
+    listing.printer.unreadable(name, step.error(), input.position());
+  } else if (step.kind() == pfh::StepKind::Header || step.kind() == pfh::StepKind::CutShort) {
+    if (step.header().passes()) {
+      ShortLine line = listing.items.lineOf(step.header());
+      // Only a listed header counts: the time of a damaged one may be anything, and a station
+      // that asks for the entries after Hightime would never ask for those before it.
+      listing.hightime = std::max(listing.hightime, line.latestUpload);
+      listing.printer.line(name, line, offset);
+    } else {
+      listing.printer.damaged(name, step.header(), offset);
+    }
+  }
+  return step.kind();
+}
+
+bool listFirstHeader(pfh::Reader& input, const char* name, ListingPrinter& printer) {
+  Listing listing(printer);
+  pfh::StepKind step = listHeader(input, name, listing);
+  if (step == pfh::StepKind::EndOfFile || step == pfh::StepKind::StrayBytes) {
+    printer.noHeader(name);
+    return false;
+  }
+  return step != pfh::StepKind::ReadError;
+}
+
+int listEveryHeader(pfh::Reader& input, const char* name, ListingPrinter& printer) {
+  Listing listing(printer);
+  return listRemainingHeaders(input, name, listing);
+}
+
+int listRemainingHeaders(pfh::Reader& input, const char* name, Listing& listing) {
+  ListingPrinter& printer = listing.printer;
+  pfh::StepKind step;
+  do {
+    step = listHeader(input, name, listing);
+  } while (step == pfh::StepKind::Header || step == pfh::StepKind::CutShort);
+  // Only the end of the file ends a directory file well; a stray byte or a read error does not.
+  if (step == pfh::StepKind::ReadError) {
+    printer.flush();
+    return STATUS_READ_FAILED;
+  }
+  if (step == pfh::StepKind::StrayBytes) {
+    printer.noHeader(name);
+    return STATUS_BAD_HEADER;
+  }
+  printer.hightime(name, listing.hightime);
+  return STATUS_OK;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "files/console.h"
+#include "listing/line_output.h"
+#include "listing/listing_step.h"
+
+// The listing as text: the column heading, a line per header, the messages on the console's err
+// and the line "Hightime: 2f000000 (Wed Dec 27 11:52:00 1994)" at the end of a directory.
+class TextListing final : public ListingPrinter {
+public:
+  // Lines are gathered into blocks unless eachLine or the console is a terminal.
+  TextListing(Console console, bool eachLine, Clock clock = Clock::Local)
+      : console_(console), clock_(clock), lines_(console.out, eachLine || console.terminal, clock) {
+  }
+
+  void heading() override;
+  void line(const char* /*name*/, const ShortLine& line, std::uint64_t /*offset*/) override {
+    lines_.put(line, console_.terminal);
+  }
+  void damaged(const char* name, const pfh::HeaderView& header, std::uint64_t offset) override;
+  void noHeader(const char* name) override;
+  void unreadable(const char* name, int error, std::uint64_t position) override;
+  void hightime(const char* name, std::uint32_t latestUpload) override;
+  void flush() override { lines_.flush(); }
+
+  // For lines laid out elsewhere, as a listing on several threads lays them out: the clock and
+  // the form they are laid out in, and the lines themselves.
+  Clock clock() const { return clock_; }
+  bool linesGatherAndPlain() const { return !eachLine_ && !console_.terminal; }
+  void laidOut(std::string_view lines) { lines_.put(lines); }
+  void warnDamaged(const char* name, std::uint16_t headerSum);
+
+private:
+  Console console_;
+  Clock clock_;
+  bool eachLine_;
+  LineOutput lines_;
+};
