@@ -38,6 +38,8 @@ public:
   template <typename Range>
   requires std::ranges::contiguous_range<Range> && std::ranges::sized_range<Range> &&
       ByteLike<std::ranges::range_value_t<Range>> &&
+      // Constrained to byte ranges, which a ByteView is not: it hides no copy or move.
+      // NOLINTNEXTLINE(bugprone-forwarding-reference-overload)
       (!CharacterArray<Range>)constexpr ByteView(Range&& bytes) // implicit, as a span converts
       : data_(reinterpret_cast<const unsigned char*>(std::ranges::data(bytes))),
         size_(std::ranges::size(bytes)) {}

@@ -81,6 +81,8 @@ public:
   /// Checks the bytes of a directory file, which must outlive it.
   explicit DirectoryCleaning(ByteView directory);
   /// Refused: the bytes would be a temporary, gone once the cleaning is made.
+  // A DirectoryCleaning is no byte range, so this hides no move.
+  // NOLINTNEXTLINE(bugprone-forwarding-reference-overload)
   template <TemporaryBytes Range> explicit DirectoryCleaning(Range&& directory) = delete;
   ~DirectoryCleaning();
   /// Takes over other's rules and bytes; other may then only be destroyed or assigned to.

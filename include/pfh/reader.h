@@ -115,6 +115,8 @@ public:
   /// must outlive the reader.
   explicit Reader(ByteView bytes);
   /// Refused: the reader would read a temporary that is gone once the reader is made.
+  // A Reader is no byte range, so this hides no move.
+  // NOLINTNEXTLINE(bugprone-forwarding-reference-overload)
   template <TemporaryBytes Range> explicit Reader(Range&& bytes) = delete;
   ~Reader();
   /// Takes over what other read; other may then only be destroyed or assigned to.
