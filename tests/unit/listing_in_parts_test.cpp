@@ -71,7 +71,7 @@ struct PartsCase {
 
 std::vector<PartsCase> partsCases() {
   Bytes cut = uploadedHeader(7, 0x30000000, "cut");
-  cut.resize(cut.size() - 4);
+  cut.erase(cut.end() - 4, cut.end());
   return {
       {"false signatures across every block edge", directoryWith([](std::size_t edge, std::size_t) {
          return header({intItem(1, static_cast<std::uint32_t>(edge), 4),
