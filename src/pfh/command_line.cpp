@@ -16,6 +16,7 @@ enum OptionCode : int {
   CODE_JSON,
   CODE_UTC,
   CODE_VERBOSE,
+  CODE_QUIET,
   CODE_SET,
   CODE_UNSET,
   CODE_FIRST_ITEM, // create's item options follow, one code each
@@ -48,6 +49,7 @@ struct Form {
   bool json = false;
   bool utc = false;
   bool verbose = false;
+  bool quiet = false;
   bool items = false;                    // create's item options
   bool edits = false;                    // --set and --unset
   std::array<const char*, 2> operands{}; // their names; a second null: the first repeats
@@ -55,13 +57,23 @@ struct Form {
 };
 
 constexpr std::array<Form, 6> FORMS = {{
-    {Subcommand::Show, true, false, false, false, false, {"FILE", nullptr}, 0},
-    {Subcommand::List, true, true, false, false, false, {"FILE", nullptr}, 0},
-    {Subcommand::Dir, true, true, false, false, false, {"DIRFILE", nullptr}, 1},
-    {Subcommand::Check, true, false, true, false, false, {"FILE", nullptr}, 0},
-    {Subcommand::Create, false, false, false, true, false, {"INPUT", "OUTPUT"}, 2},
-    {Subcommand::Edit, false, false, false, false, true, {"FILE", nullptr}, 1},
+    {Subcommand::Show, true, true, false, false, false, false, {"FILE", nullptr}, 0},
+    {Subcommand::List, true, true, false, false, false, false, {"FILE", nullptr}, 0},
+    {Subcommand::Dir, true, true, false, false, false, false, {"DIRFILE", nullptr}, 1},
+    {Subcommand::Check, true, false, true, true, false, false, {"FILE", nullptr}, 0},
+    {Subcommand::Create, false, false, false, false, true, false, {"INPUT", "OUTPUT"}, 2},
+    {Subcommand::Edit, false, false, false, false, false, true, {"FILE", nullptr}, 0},
 }};
+
+// The short forms of the common options: -j, -u, -v and -q.
+std::string shortOptionsOf(const Form& form) {
+  std::string letters = ":"; // a missing value is told apart from an unknown option
+  letters += form.json ? "j" : "";
+  letters += form.utc ? "u" : "";
+  letters += form.verbose ? "v" : "";
+  letters += form.quiet ? "q" : "";
+  return letters;
+}
 
 std::vector<option> longOptionsOf(const Form& form) {
   std::vector<option> options = {{"help", no_argument, nullptr, CODE_HELP}};
@@ -73,6 +85,9 @@ std::vector<option> longOptionsOf(const Form& form) {
   }
   if (form.verbose) {
     options.push_back({"verbose", no_argument, nullptr, CODE_VERBOSE});
+  }
+  if (form.quiet) {
+    options.push_back({"quiet", no_argument, nullptr, CODE_QUIET});
   }
   if (form.items) {
     for (std::size_t index = 0; index < ITEM_OPTIONS.size(); ++index) {
@@ -148,19 +163,28 @@ CommandLine readSubcommand(const Form& form, std::span<char*> arguments, std::FI
   char** argv = arguments.data();
   optind = 0; // starts getopt afresh, as glibc defines it
   opterr = 0; // the messages are pfh's own
-  for (int code; (code = getopt_long(count, argv, ":", options.data(), nullptr)) != -1;) {
+  std::string letters = shortOptionsOf(form);
+  for (int code;
+       (code = getopt_long(count, argv, letters.c_str(), options.data(), nullptr)) != -1;) {
     switch (code) {
     case CODE_HELP:
       printSubcommandHelp(out, form.subcommand);
       return {std::nullopt, STATUS_OK};
+    case 'j':
     case CODE_JSON:
       request.json = true;
       break;
+    case 'u':
     case CODE_UTC:
       request.utc = true;
       break;
+    case 'v':
     case CODE_VERBOSE:
       request.verbose = true;
+      break;
+    case 'q':
+    case CODE_QUIET:
+      request.quiet = true;
       break;
     case CODE_SET:
     case CODE_UNSET:

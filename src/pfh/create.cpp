@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <ctime>
 #include <optional>
 #include <string_view>
@@ -7,8 +8,10 @@
 #include "files/exit_status.h"
 #include "files/headed_copy.h"
 #include "files/messages.h"
-#include "files/open_reporting.h"
+#include "files/output_file.h"
 #include "files/output_target.h"
+#include "measured_copy.h"
+#include "operand.h"
 #include "pfh/builder.h"
 #include "pfh/catalogue.h"
 #include "pfh/reader.h"
@@ -38,7 +41,10 @@ pfh::HeaderBuilder headerFor(const std::vector<ItemChange>& changes, const char*
   // Header times are unsigned 32-bit seconds, which reach 2106.
   static_cast<void>(
       builder.setInteger(pfh::ID_CREATE_TIME, static_cast<std::uint32_t>(std::time(nullptr)), 4));
-  static_cast<void>(builder.setText(pfh::ID_USER_FILENAME, baseNameOf(inputName)));
+  // Standard input has no name to give.
+  if (std::string_view(inputName) != "-") {
+    static_cast<void>(builder.setText(pfh::ID_USER_FILENAME, baseNameOf(inputName)));
+  }
   for (const ItemChange& change : changes) {
     static_cast<void>(builder.set(change.number, change.value));
   }
@@ -47,8 +53,9 @@ pfh::HeaderBuilder headerFor(const std::vector<ItemChange>& changes, const char*
 
 // A regular output is written beside its name and takes the name only when whole, so that a
 // refusal, a failure or an interruption leaves it as it was; where the new file could not be all
-// the old one was, it is written in place. An output that is not a regular file (/dev/null, say)
-// is written as it stands; the header is completed by going back over it, which a pipe cannot do.
+// the old one was, it is written in place. An output that is not a regular file (/dev/null, a
+// pipe) is written as it stands: the header is completed by going back over it where it can be,
+// and is made before the body otherwise.
 int createInto(InputFile& input, const pfh::HeaderBuilder& builder, const CopyNames& names,
                Console console) {
   OutputTarget output(SafeReplacement::Durability::Synced, OutputTarget::Emptying::AtFirstWrite);
@@ -56,19 +63,45 @@ int createInto(InputFile& input, const pfh::HeaderBuilder& builder, const CopyNa
     reportFileFailure(console.err, names.output, output.folderName(), *failure);
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
-  if (lseek(output.descriptor(), 0, SEEK_CUR) < 0) {
+  bool seekable = lseek(output.descriptor(), 0, SEEK_CUR) >= 0;
+  if (!seekable && errno != ESPIPE) {
     reportError(console.err, names.output);
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
-  pfh::Reader body(input);
-  if (int status = copyUnderHeader(headerForBody(builder), body, output, names, console.err);
-      status != STATUS_OK) {
+  int status = STATUS_OK;
+  if (seekable) {
+    pfh::Reader body(input);
+    status = copyUnderHeader(headerForBody(builder), body, output, names, console.err);
+  } else {
+    status = copyUnderMeasuredHeader(headerForBody(builder), input, output, names, console.err);
+  }
+  if (status != STATUS_OK) {
     return status;
   }
   if (FileResult failure = output.finish()) {
     reportFileFailure(console.err, names.output, output.folderName(), *failure);
     warnWriteError(console.err, names.output);
     return STATUS_WRITE_FAILED;
+  }
+  return STATUS_OK;
+}
+
+// Standard output, whatever it is, is never gone back over: a file it appends to would take
+// the finished header at its end.
+int createOnStandardOutput(InputFile& input, const pfh::HeaderBuilder& builder,
+                           const CopyNames& names, Console console) {
+  OutputFile output(dup(STDOUT_FILENO));
+  if (!output.isOpen()) {
+    reportError(console.err, names.output);
+    return STATUS_CANNOT_OPEN_OUTPUT;
+  }
+  if (int status =
+          copyUnderMeasuredHeader(headerForBody(builder), input, output, names, console.err);
+      status != STATUS_OK) {
+    return status;
+  }
+  if (!output.close()) {
+    return reportCopyWriteFailure(console.err, names);
   }
   return STATUS_OK;
 }
@@ -80,16 +113,22 @@ int createCommand(const Request& request, Console console) {
   if (!changes) {
     return STATUS_USAGE;
   }
-  CopyNames names{request.operands[0].c_str(), request.operands[1].c_str(), true};
+  bool toStandardOutput = request.operands[1] == "-";
+  CopyNames names{request.operands[0].c_str(),
+                  toStandardOutput ? "standard output" : request.operands[1].c_str(), true};
   pfh::HeaderBuilder builder = headerFor(*changes, names.input);
-  InputFile input = openInputReporting(names.input, console.err);
+  InputFile input = openOperand(names.input);
   if (!input) {
+    reportError(console.err, names.input);
     return STATUS_CANNOT_OPEN_INPUT;
   }
   if (int status =
           refuseUnwritableHeader(headerForBody(builder), input.knownSize(), names, console.err);
       status != STATUS_OK) {
     return status;
+  }
+  if (toStandardOutput) {
+    return createOnStandardOutput(input, builder, names, console);
   }
   return createInto(input, builder, names, console);
 }

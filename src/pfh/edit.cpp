@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "files/exit_status.h"
@@ -24,7 +26,7 @@ bool refuseComputed(const Request& request, const std::vector<ItemChange>& chang
                     std::FILE* err) {
   for (std::size_t index = 0; index < changes.size(); ++index) {
     if (isComputed(changes[index].number)) {
-      std::fprintf(err, "pfh edit: %s: %s is computed from the file\n",
+      std::fprintf(err, "%s: %s is computed from the file\n",
                    request.settings[index].option.c_str(),
                    pfh::findItemDef(changes[index].number).name);
       return true;
@@ -90,14 +92,8 @@ int replace(const pfh::HeaderEditor& header, pfh::Reader& reader, InPlaceReplace
   return STATUS_OK;
 }
 
-} // namespace
-
-int editCommand(const Request& request, Console console) {
-  std::optional<std::vector<ItemChange>> changes = readSettings(request, console.err);
-  if (!changes || refuseComputed(request, *changes, console.err)) {
-    return STATUS_USAGE;
-  }
-  const char* name = request.operands[0].c_str();
+// Makes the changes in the header of the file name and replaces the file.
+int editFile(const char* name, const std::vector<ItemChange>& changes, Console console) {
   InPlaceReplacement replacement;
   if (FileResult failure = replacement.open(name)) {
     return reportFailure(console.err, name, replacement, *failure);
@@ -108,7 +104,7 @@ int editCommand(const Request& request, Console console) {
   if (!header) {
     return status;
   }
-  for (ItemChange& change : *changes) {
+  for (const ItemChange& change : changes) {
     if (change.removes) {
       header->remove(change.number);
     } else {
@@ -117,4 +113,18 @@ int editCommand(const Request& request, Console console) {
     }
   }
   return replace(*header, reader, replacement, name, console.err);
+}
+
+} // namespace
+
+int editCommand(const Request& request, Console console) {
+  std::optional<std::vector<ItemChange>> changes = readSettings(request, console.err);
+  if (!changes || refuseComputed(request, *changes, console.err)) {
+    return STATUS_USAGE;
+  }
+  int status = STATUS_OK;
+  for (const std::string& name : request.operands) {
+    status = std::max(status, editFile(name.c_str(), *changes, console));
+  }
+  return status;
 }

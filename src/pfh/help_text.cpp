@@ -16,39 +16,44 @@ struct SubcommandText {
 
 // In the order of Subcommand.
 constexpr std::array<SubcommandText, 6> TEXTS = {{
-    {"show", "show [--json] FILE...",
+    {"show", "show [--json] [--utc] FILE...",
      "Prints every item of each FILE's header by name with its value, the header and\n"
      "body checksums as expected and as computed, the header's length and the body's.\n"
+     "A FILE of - is standard input.\n"
      "\n"
-     "  --json    one JSON object per file\n"
-     "  --help    this text\n"},
+     "  -j, --json    one JSON object per file\n"
+     "  -u, --utc     times in UTC instead of local time\n"
+     "      --help    this text\n"},
     {"list", "list [--json] [--utc] FILE...",
      "Prints one line for the header at the start of each FILE, as vek -t does.\n"
      "A file that cannot be read, has no header or whose header fails its checksum\n"
      "is reported on standard error and counted in the exit status.\n"
      "\n"
-     "  --json    one JSON object per file\n"
-     "  --utc     times in UTC instead of local time\n"
-     "  --help    this text\n"},
+     "  -j, --json    one JSON object per file\n"
+     "  -u, --utc     times in UTC instead of local time\n"
+     "      --help    this text\n"},
     {"dir", "dir [--json] [--utc] DIRFILE",
      "Prints one line for each header of the directory file DIRFILE, as vek -d does,\n"
      "and the latest Upload-time of the headers listed. A header that fails its\n"
      "checksum is reported on standard error and makes the exit status 3.\n"
      "\n"
-     "  --json    one JSON object per header, then one for the Hightime\n"
-     "  --utc     times in UTC instead of local time\n"
-     "  --help    this text\n"},
-    {"check", "check [--json] [--verbose] FILE...",
+     "  -j, --json    one JSON object per header, then one for the Hightime\n"
+     "  -u, --utc     times in UTC instead of local time\n"
+     "      --help    this text\n"},
+    {"check", "check [--json] [--verbose|--quiet] FILE...",
      "Checks that each FILE begins with a whole header whose checksum passes, that\n"
      "Body-offset is the header's length, File-size the file's length, and that the\n"
      "body checksum passes. Prints one line per problem. Exit status 0 when every\n"
-     "file passes, 1 when a check fails, 2 when a file cannot be read.\n"
+     "file passes, 2 when a file cannot be read, 3 when a check fails. A FILE of -\n"
+     "is standard input.\n"
      "\n"
-     "  --json     one JSON object per file\n"
-     "  --verbose  also the checks that passed\n"
-     "  --help     this text\n"},
+     "  -j, --json     one JSON object per file\n"
+     "  -v, --verbose  also the checks that passed\n"
+     "  -q, --quiet    no line: the exit status alone\n"
+     "      --help     this text\n"},
     {"create", "create [OPTION]... INPUT OUTPUT",
      "Writes OUTPUT: a new header made from the options, then every byte of INPUT.\n"
+     "An INPUT of - is standard input, an OUTPUT of - standard output.\n"
      "Create-time, File-size, Body-offset and both checksums are filled in; an item\n"
      "not given is written as vek -a writes an empty answer. Numbers are decimal, or\n"
      "hexadecimal after 0x.\n"
@@ -68,8 +73,8 @@ constexpr std::array<SubcommandText, 6> TEXTS = {{
      "  --user-filename=TEXT        User-Filename, up to 255 bytes (default: the base\n"
      "                              name of INPUT)\n"
      "  --help                      this text\n"},
-    {"edit", "edit [--set NAME=VALUE]... [--unset NAME]... FILE",
-     "Changes items of FILE's header and replaces FILE safely. Header-checksum,\n"
+    {"edit", "edit [--set NAME=VALUE]... [--unset NAME]... FILE...",
+     "Changes items of each FILE's header and replaces FILE safely. Header-checksum,\n"
      "Body-offset and File-size are computed again; the body is kept byte for byte.\n"
      "\n"
      "  --set NAME=VALUE  gives the item NAME (a catalogue name such as Title, or an\n"

@@ -21,9 +21,10 @@ struct ItemSetting {
 
 struct Request {
   Subcommand subcommand = Subcommand::Show;
-  bool json = false;                 // --json: one JSON object a line on standard output
-  bool utc = false;                  // --utc: times in UTC instead of local time
+  bool json = false;                 // --json, -j: one JSON object a line on standard output
+  bool utc = false;                  // --utc, -u: times in UTC instead of local time
   bool verbose = false;              // --verbose: check says what passed as well
+  bool quiet = false;                // --quiet: check tells by its status alone
   std::vector<ItemSetting> settings; // create's item options, edit's --set and --unset, in order
   std::vector<std::string> operands; // the file names
 };

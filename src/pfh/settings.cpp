@@ -1,16 +1,14 @@
 #include "settings.h"
 
-#include "help_text.h"
 #include "pfh/values.h"
 
 std::optional<std::vector<ItemChange>> readSettings(const Request& request, std::FILE* err) {
   std::vector<ItemChange> changes;
-  const char* subcommand = subcommandName(request.subcommand);
   for (const ItemSetting& setting : request.settings) {
     std::optional<std::uint16_t> number = pfh::parseItemNumber(setting.item);
     if (!number) {
-      std::fprintf(err, "pfh %s: %s: no such item; a catalogue name or a number from 1 to 65535\n",
-                   subcommand, setting.option.c_str());
+      std::fprintf(err, "%s: no such item; a catalogue name or a number from 1 to 65535\n",
+                   setting.option.c_str());
       return std::nullopt;
     }
     if (setting.removes) {
@@ -19,8 +17,7 @@ std::optional<std::vector<ItemChange>> readSettings(const Request& request, std:
     }
     pfh::ParsedValue reading = pfh::parseValue(*number, setting.text);
     if (!reading.ok()) {
-      std::fprintf(err, "pfh %s: %s: %s\n", subcommand, setting.option.c_str(),
-                   reading.refusal.c_str());
+      std::fprintf(err, "%s: %s\n", setting.option.c_str(), reading.refusal.c_str());
       return std::nullopt;
     }
     changes.push_back({*number, std::move(reading.bytes), false});

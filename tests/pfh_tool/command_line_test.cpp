@@ -7,13 +7,14 @@
 
 namespace {
 
-const std::string PROGRAM_USAGE = "Usage: pfh show [--json] FILE...\n"
-                                  "       pfh list [--json] [--utc] FILE...\n"
-                                  "       pfh dir [--json] [--utc] DIRFILE\n"
-                                  "       pfh check [--json] [--verbose] FILE...\n"
-                                  "       pfh create [OPTION]... INPUT OUTPUT\n"
-                                  "       pfh edit [--set NAME=VALUE]... [--unset NAME]... FILE\n"
-                                  "Try 'pfh --help' for more information.\n";
+const std::string PROGRAM_USAGE =
+    "Usage: pfh show [--json] [--utc] FILE...\n"
+    "       pfh list [--json] [--utc] FILE...\n"
+    "       pfh dir [--json] [--utc] DIRFILE\n"
+    "       pfh check [--json] [--verbose|--quiet] FILE...\n"
+    "       pfh create [OPTION]... INPUT OUTPUT\n"
+    "       pfh edit [--set NAME=VALUE]... [--unset NAME]... FILE...\n"
+    "Try 'pfh --help' for more information.\n";
 
 std::string subcommandUsage(const std::string& synopsis) {
   std::string name = synopsis.substr(0, synopsis.find(' '));
@@ -27,17 +28,17 @@ struct RefusedLine {
 };
 
 TEST(PfhCommandLine, RefusesAMalformedLineWithAShortUsageAndStatusOne) {
-  const std::string show = subcommandUsage("show [--json] FILE...");
+  const std::string show = subcommandUsage("show [--json] [--utc] FILE...");
   const std::string dir = subcommandUsage("dir [--json] [--utc] DIRFILE");
   const std::string create = subcommandUsage("create [OPTION]... INPUT OUTPUT");
-  const std::string edit = subcommandUsage("edit [--set NAME=VALUE]... [--unset NAME]... FILE");
+  const std::string edit = subcommandUsage("edit [--set NAME=VALUE]... [--unset NAME]... FILE...");
   const std::vector<RefusedLine> cases = {
       {{}, "", PROGRAM_USAGE},
       {{"bogus"}, "pfh: unknown subcommand 'bogus'\n", PROGRAM_USAGE},
       {{"--bogus"}, "pfh: unknown option '--bogus'\n", PROGRAM_USAGE},
       {{"show"}, "pfh show: missing FILE\n", show},
-      {{"show", "--utc", "f"}, "pfh show: unknown option '--utc'\n", show},
-      {{"show", "-j", "f"}, "pfh show: unknown option '-j'\n", show},
+      {{"show", "--verbose", "f"}, "pfh show: unknown option '--verbose'\n", show},
+      {{"show", "-q", "f"}, "pfh show: unknown option '-q'\n", show},
       {{"show", "--json=yes", "f"}, "pfh show: option '--json' takes no value\n", show},
       {{"dir", "a", "b"}, "pfh dir: unexpected argument 'b'\n", dir},
       {{"create", "in"}, "pfh create: missing OUTPUT\n", create},
@@ -83,7 +84,7 @@ TEST(PfhCommandLine, OptionsMayFollowTheNamesAndDoubleDashEndsThem) {
   folder.write("-f", header({textItem(34, "T")}));
   folder.write("g", header({textItem(34, "U")}));
   VekRun run = runPfh({"check", "g", "--verbose", "--", "-f"}, {.workingDirectory = folder.path()});
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 3);
   EXPECT_TRUE(run.out.starts_with("g: signature passed\n")) << run.out;
   EXPECT_NE(run.out.find("\n-f: signature passed\n"), std::string::npos) << run.out;
 

@@ -33,7 +33,9 @@ TEST(PfhSafeWrite, AFailedWriteLeavesTheFileAsItWas) {
     VekRun failed = runPfh(run.arguments, {.workingDirectory = dir.path(),
                                            .ioFailure = IoFailure{"write", "*/.vek-*", 0, ENOSPC}});
     EXPECT_EQ(failed.status, 6) << run.arguments[0];
-    EXPECT_TRUE(failed.err.starts_with(errorReport("out.pfh", ENOSPC))) << failed.err;
+    EXPECT_TRUE(
+        failed.err.starts_with(messagesOf(run.arguments[0], errorReport("out.pfh", ENOSPC))))
+        << failed.err;
     EXPECT_EQ(readFile(dir.file("out.pfh")), OLDER_FILE) << run.arguments[0];
     EXPECT_EQ(fileNamesIn(dir.path()), (Names{"data", "out.pfh"})) << run.arguments[0];
   }

@@ -26,6 +26,12 @@ completes 'none pkarc pkzip' pfh create --compression =
 completes '--compression=pkzip' pfh create --compression=pkz
 completes 'Title=' pfh edit --set Ti
 completes 'Upload-time' pfh edit --unset = Up
+# The items edit computes are not offered.
+completes 'File-Description= File-ext= File-name= File-number= File-type=' pfh edit --set File-
+completes 'Body-checksum' pfh edit --unset Bo
+completes '' pfh edit --set Header-
+completes '--help --json --utc' pfh show -
+completes '--quiet' pfh check --q
 completes '' pfh create --title ''
 completes 'hello.pfh hello.txt' pfh show hel
 completes '-y' pfh show -- -

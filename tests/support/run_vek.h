@@ -108,6 +108,7 @@ struct RunOptions {
   std::vector<int> blockedSignals;
   std::vector<int> ignoredSignals;
   bool outputReaderGone = false; // standard output is a pipe whose reading end is closed
+  bool outputThroughPipe = false; // standard output is a pipe, read into VekRun::out
 };
 
 // Runs the built vek with the arguments and waits for it.
