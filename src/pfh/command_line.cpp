@@ -54,15 +54,17 @@ struct Form {
   bool edits = false;                    // --set and --unset
   std::array<const char*, 2> operands{}; // their names; a second null: the first repeats
   std::size_t most = 0;                  // names at most; 0: any number
+  std::size_t fewest = 1;                // names at least
 };
 
-constexpr std::array<Form, 6> FORMS = {{
+constexpr std::array<Form, 7> FORMS = {{
     {Subcommand::Show, true, true, false, false, false, false, {"FILE", nullptr}, 0},
     {Subcommand::List, true, true, false, false, false, false, {"FILE", nullptr}, 0},
     {Subcommand::Dir, true, true, false, false, false, false, {"DIRFILE", nullptr}, 1},
     {Subcommand::Check, true, false, true, true, false, false, {"FILE", nullptr}, 0},
-    {Subcommand::Create, false, false, false, false, true, false, {"INPUT", "OUTPUT"}, 2},
+    {Subcommand::Create, false, false, false, false, true, false, {"INPUT", "OUTPUT"}, 2, 2},
     {Subcommand::Edit, false, false, false, false, false, true, {"FILE", nullptr}, 0},
+    {Subcommand::Extract, false, false, false, false, false, false, {"FILE", "OUTPUT"}, 2},
 }};
 
 // The short forms of the common options: -j, -u, -v and -q.
@@ -210,8 +212,7 @@ CommandLine readSubcommand(const Form& form, std::span<char*> arguments, std::FI
   }
   request.operands.assign(argv + optind, argv + count);
   std::size_t given = request.operands.size();
-  std::size_t fewest = form.operands[1] != nullptr ? 2 : 1;
-  if (given < fewest) {
+  if (given < form.fewest) {
     return refuse(err, form, std::string("missing ") + form.operands[given]);
   }
   if (form.most != 0 && given > form.most) {

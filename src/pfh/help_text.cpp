@@ -15,7 +15,7 @@ struct SubcommandText {
 };
 
 // In the order of Subcommand.
-constexpr std::array<SubcommandText, 6> TEXTS = {{
+constexpr std::array<SubcommandText, 7> TEXTS = {{
     {"show", "show [--json] [--utc] FILE...",
      "Prints every item of each FILE's header by name with its value, the header and\n"
      "body checksums as expected and as computed, the header's length and the body's.\n"
@@ -87,6 +87,14 @@ constexpr std::array<SubcommandText, 6> TEXTS = {{
      "2026-12-20T18:00:00Z; Compression-type as none, pkarc, pkzip or a number; a\n"
      "text up to the item's length; an item outside the catalogue as hexadecimal\n"
      "bytes.\n"},
+    {"extract", "extract FILE [OUTPUT]",
+     "Writes the body of FILE, the bytes after its header, to OUTPUT byte for byte, or\n"
+     "to standard output without OUTPUT or with -, and checks it against Body-checksum.\n"
+     "A header that is cut short or fails its checksum gives no body. A body that\n"
+     "fails its checksum, or a header without Body-checksum, gives status 3, and a\n"
+     "regular OUTPUT is then not replaced. A FILE of - is standard input.\n"
+     "\n"
+     "  --help    this text\n"},
 }};
 
 const SubcommandText& textOf(Subcommand subcommand) {
@@ -101,7 +109,7 @@ const char* subcommandName(Subcommand subcommand) {
 
 void printProgramHelp(std::FILE* out) {
   std::fputs("Usage: pfh SUBCOMMAND [OPTION]... FILE...\n"
-             "Shows, checks, lists, creates and edits PACSAT File Headers.\n"
+             "Shows, checks, lists, creates and edits PACSAT File Headers, and extracts bodies.\n"
              "\n"
              "Subcommands:\n",
              out);

@@ -7,7 +7,7 @@
 // What the command line asks pfh to do, read and checked for its form but not yet for the
 // values of items, which need the catalogue.
 
-enum class Subcommand { Show, List, Dir, Check, Create, Edit };
+enum class Subcommand { Show, List, Dir, Check, Create, Edit, Extract };
 
 // One value for an item, from an option of create or from --set of edit, or the removal of an
 // item by --unset: the option as the user wrote it, for messages, and the text to parse by the

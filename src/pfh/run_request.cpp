@@ -16,6 +16,8 @@ int runRequest(const Request& request, Console console) {
     return createCommand(request, console);
   case Subcommand::Edit:
     return editCommand(request, console);
+  case Subcommand::Extract:
+    return extractCommand(request, console);
   }
   return 1;
 }

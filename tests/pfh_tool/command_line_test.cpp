@@ -14,6 +14,7 @@ const std::string PROGRAM_USAGE =
     "       pfh check [--json] [--verbose|--quiet] FILE...\n"
     "       pfh create [OPTION]... INPUT OUTPUT\n"
     "       pfh edit [--set NAME=VALUE]... [--unset NAME]... FILE...\n"
+    "       pfh extract FILE [OUTPUT]\n"
     "Try 'pfh --help' for more information.\n";
 
 std::string subcommandUsage(const std::string& synopsis) {
@@ -49,6 +50,10 @@ TEST(PfhCommandLine, RefusesAMalformedLineWithAShortUsageAndStatusOne) {
       {{"edit", "--set", "=x", "f"}, "pfh edit: --set takes NAME=VALUE, not '=x'\n", edit},
       {{"edit", "--unset=", "f"}, "pfh edit: --unset takes NAME, not ''\n", edit},
       {{"edit", "--title=x", "f"}, "pfh edit: unknown option '--title'\n", edit},
+      {{"extract"}, "pfh extract: missing FILE\n", subcommandUsage("extract FILE [OUTPUT]")},
+      {{"extract", "f", "out", "more"},
+       "pfh extract: unexpected argument 'more'\n",
+       subcommandUsage("extract FILE [OUTPUT]")},
   };
   for (const RefusedLine& refused : cases) {
     VekRun run = runPfh(refused.arguments);
@@ -70,7 +75,7 @@ TEST(PfhCommandLine, HelpAndVersionGoToStandardOutput) {
   EXPECT_TRUE(help.out.starts_with("Usage: pfh SUBCOMMAND [OPTION]... FILE...\n")) << help.out;
   EXPECT_EQ(help.err, "");
 
-  for (std::string subcommand : {"show", "list", "dir", "check", "create", "edit"}) {
+  for (std::string subcommand : {"show", "list", "dir", "check", "create", "edit", "extract"}) {
     // --help answers even beside operands that would be refused, and opens no file.
     VekRun run = runPfh({subcommand, "no-such-file", "--help"});
     EXPECT_EQ(run.status, 0) << subcommand;

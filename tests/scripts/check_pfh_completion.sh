@@ -14,7 +14,7 @@ touch hello.pfh hello.txt ./-y
 
 completion=_pfh
 
-completes '--help --version check create dir edit list show' pfh ''
+completes '--help --version check create dir edit extract list show' pfh ''
 completes 'check create' pfh c
 completes '--help --json --utc' pfh list -
 completes '--json' pfh show --j
@@ -35,4 +35,5 @@ completes '--quiet' pfh check --q
 completes '' pfh create --title ''
 completes 'hello.pfh hello.txt' pfh show hel
 completes '-y' pfh show -- -
+completes 'hello.pfh hello.txt' pfh extract hel
 completes '' pfh bogus ''
