@@ -17,6 +17,7 @@ enum OptionCode : int {
   CODE_UTC,
   CODE_VERBOSE,
   CODE_QUIET,
+  CODE_DROP_DAMAGED,
   CODE_SET,
   CODE_UNSET,
   CODE_FIRST_ITEM, // create's item options follow, one code each
@@ -55,9 +56,10 @@ struct Form {
   std::array<const char*, 2> operands{}; // their names; a second null: the first repeats
   std::size_t most = 0;                  // names at most; 0: any number
   std::size_t fewest = 1;                // names at least
+  bool drops = false;                    // --drop-damaged
 };
 
-constexpr std::array<Form, 7> FORMS = {{
+constexpr std::array<Form, 8> FORMS = {{
     {Subcommand::Show, true, true, false, false, false, false, {"FILE", nullptr}, 0},
     {Subcommand::List, true, true, false, false, false, false, {"FILE", nullptr}, 0},
     {Subcommand::Dir, true, true, false, false, false, false, {"DIRFILE", nullptr}, 1},
@@ -65,6 +67,7 @@ constexpr std::array<Form, 7> FORMS = {{
     {Subcommand::Create, false, false, false, false, true, false, {"INPUT", "OUTPUT"}, 2, 2},
     {Subcommand::Edit, false, false, false, false, false, true, {"FILE", nullptr}, 0},
     {Subcommand::Extract, false, false, false, false, false, false, {"FILE", "OUTPUT"}, 2},
+    {Subcommand::Clean, true, false, false, false, false, false, {"DIRFILE", nullptr}, 1, 1, true},
 }};
 
 // The short forms of the common options: -j, -u, -v and -q.
@@ -90,6 +93,9 @@ std::vector<option> longOptionsOf(const Form& form) {
   }
   if (form.quiet) {
     options.push_back({"quiet", no_argument, nullptr, CODE_QUIET});
+  }
+  if (form.drops) {
+    options.push_back({"drop-damaged", no_argument, nullptr, CODE_DROP_DAMAGED});
   }
   if (form.items) {
     for (std::size_t index = 0; index < ITEM_OPTIONS.size(); ++index) {
@@ -187,6 +193,9 @@ CommandLine readSubcommand(const Form& form, std::span<char*> arguments, std::FI
     case 'q':
     case CODE_QUIET:
       request.quiet = true;
+      break;
+    case CODE_DROP_DAMAGED:
+      request.dropDamaged = true;
       break;
     case CODE_SET:
     case CODE_UNSET:

@@ -15,7 +15,7 @@ struct SubcommandText {
 };
 
 // In the order of Subcommand.
-constexpr std::array<SubcommandText, 7> TEXTS = {{
+constexpr std::array<SubcommandText, 8> TEXTS = {{
     {"show", "show [--json] [--utc] FILE...",
      "Prints every item of each FILE's header by name with its value, the header and\n"
      "body checksums as expected and as computed, the header's length and the body's.\n"
@@ -95,6 +95,15 @@ constexpr std::array<SubcommandText, 7> TEXTS = {{
      "regular OUTPUT is then not replaced. A FILE of - is standard input.\n"
      "\n"
      "  --help    this text\n"},
+    {"clean", "clean [--json] [--drop-damaged] DIRFILE",
+     "Rewrites the directory file DIRFILE as vek -c does: one header per file number,\n"
+     "the last one in the file for each, sorted by number, without those numbered 0.\n"
+     "A damaged header (cut short or failing its checksum), or bytes that start no\n"
+     "header, are named with their offset and the file is left as it was, status 3.\n"
+     "\n"
+     "  -j, --json          one JSON object per damaged header\n"
+     "      --drop-damaged  leave the damaged headers out and clean the rest\n"
+     "      --help          this text\n"},
 }};
 
 const SubcommandText& textOf(Subcommand subcommand) {
@@ -109,7 +118,8 @@ const char* subcommandName(Subcommand subcommand) {
 
 void printProgramHelp(std::FILE* out) {
   std::fputs("Usage: pfh SUBCOMMAND [OPTION]... FILE...\n"
-             "Shows, checks, lists, creates and edits PACSAT File Headers, and extracts bodies.\n"
+             "Shows, checks, lists, creates, edits and cleans PACSAT File Headers, and extracts\n"
+             "bodies.\n"
              "\n"
              "Subcommands:\n",
              out);

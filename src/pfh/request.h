@@ -7,7 +7,7 @@
 // What the command line asks pfh to do, read and checked for its form but not yet for the
 // values of items, which need the catalogue.
 
-enum class Subcommand { Show, List, Dir, Check, Create, Edit, Extract };
+enum class Subcommand { Show, List, Dir, Check, Create, Edit, Extract, Clean };
 
 // One value for an item, from an option of create or from --set of edit, or the removal of an
 // item by --unset: the option as the user wrote it, for messages, and the text to parse by the
@@ -25,6 +25,7 @@ struct Request {
   bool utc = false;                  // --utc, -u: times in UTC instead of local time
   bool verbose = false;              // --verbose: check says what passed as well
   bool quiet = false;                // --quiet: check tells by its status alone
+  bool dropDamaged = false;          // --drop-damaged: clean keeps the sound headers only
   std::vector<ItemSetting> settings; // create's item options, edit's --set and --unset, in order
   std::vector<std::string> operands; // the file names
 };

@@ -18,6 +18,8 @@ int runRequest(const Request& request, Console console) {
     return editCommand(request, console);
   case Subcommand::Extract:
     return extractCommand(request, console);
+  case Subcommand::Clean:
+    return cleanCommand(request, console);
   }
   return 1;
 }

@@ -15,6 +15,7 @@ const std::string PROGRAM_USAGE =
     "       pfh create [OPTION]... INPUT OUTPUT\n"
     "       pfh edit [--set NAME=VALUE]... [--unset NAME]... FILE...\n"
     "       pfh extract FILE [OUTPUT]\n"
+    "       pfh clean [--json] [--drop-damaged] DIRFILE\n"
     "Try 'pfh --help' for more information.\n";
 
 std::string subcommandUsage(const std::string& synopsis) {
@@ -75,7 +76,8 @@ TEST(PfhCommandLine, HelpAndVersionGoToStandardOutput) {
   EXPECT_TRUE(help.out.starts_with("Usage: pfh SUBCOMMAND [OPTION]... FILE...\n")) << help.out;
   EXPECT_EQ(help.err, "");
 
-  for (std::string subcommand : {"show", "list", "dir", "check", "create", "edit", "extract"}) {
+  for (std::string subcommand :
+       {"show", "list", "dir", "check", "create", "edit", "extract", "clean"}) {
     // --help answers even beside operands that would be refused, and opens no file.
     VekRun run = runPfh({subcommand, "no-such-file", "--help"});
     EXPECT_EQ(run.status, 0) << subcommand;

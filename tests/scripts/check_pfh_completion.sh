@@ -14,8 +14,9 @@ touch hello.pfh hello.txt ./-y
 
 completion=_pfh
 
-completes '--help --version check create dir edit extract list show' pfh ''
-completes 'check create' pfh c
+completes '--help --version check clean create dir edit extract list show' pfh ''
+completes 'check clean create' pfh c
+completes '--drop-damaged' pfh clean --d
 completes '--help --json --utc' pfh list -
 completes '--json' pfh show --j
 completes '--verbose' pfh check hello.pfh --v
