@@ -1,13 +1,16 @@
 #include "command_line.h"
 
 #include <array>
+#include <cstdint>
 #include <getopt.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/exit_status.h"
 #include "help_text.h"
+#include "pfh/values.h"
 
 namespace {
 
@@ -18,6 +21,8 @@ enum OptionCode : int {
   CODE_VERBOSE,
   CODE_QUIET,
   CODE_DROP_DAMAGED,
+  CODE_ENTRY,
+  CODE_FILE_NUMBER,
   CODE_SET,
   CODE_UNSET,
   CODE_FIRST_ITEM, // create's item options follow, one code each
@@ -106,6 +111,8 @@ std::vector<option> longOptionsOf(const Form& form) {
   if (form.edits) {
     options.push_back({"set", required_argument, nullptr, CODE_SET});
     options.push_back({"unset", required_argument, nullptr, CODE_UNSET});
+    options.push_back({"entry", required_argument, nullptr, CODE_ENTRY});
+    options.push_back({"file-number", required_argument, nullptr, CODE_FILE_NUMBER});
   }
   options.push_back({nullptr, 0, nullptr, 0});
   return options;
@@ -162,6 +169,27 @@ bool addEdit(Request& request, int code, std::string_view argument) {
   return true;
 }
 
+// --entry N (from 1) or --file-number X, one of them once; a refusal, or "" when taken.
+std::string addEntryChoice(Request& request, int code, std::string_view argument) {
+  if (request.entry || request.fileNumber) {
+    return "--entry and --file-number choose one header, given once";
+  }
+  if (code == CODE_ENTRY) {
+    std::optional<std::uint64_t> entry = pfh::parseNumber(argument, UINT64_MAX);
+    if (!entry || *entry == 0) {
+      return "--entry: a number from 1, not '" + std::string(argument) + "'";
+    }
+    request.entry = entry;
+    return "";
+  }
+  std::optional<std::uint64_t> number = pfh::parseNumber(argument, UINT32_MAX);
+  if (!number) {
+    return "--file-number: a number from 0 to 4294967295, not '" + std::string(argument) + "'";
+  }
+  request.fileNumber = static_cast<std::uint32_t>(*number);
+  return "";
+}
+
 CommandLine readSubcommand(const Form& form, std::span<char*> arguments, std::FILE* out,
                            std::FILE* err) {
   Request request;
@@ -196,6 +224,12 @@ CommandLine readSubcommand(const Form& form, std::span<char*> arguments, std::FI
       break;
     case CODE_DROP_DAMAGED:
       request.dropDamaged = true;
+      break;
+    case CODE_ENTRY:
+    case CODE_FILE_NUMBER:
+      if (std::string refusal = addEntryChoice(request, code, optarg); !refusal.empty()) {
+        return refuse(err, form, refusal);
+      }
       break;
     case CODE_SET:
     case CODE_UNSET:

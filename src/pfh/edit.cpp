@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_edit.h"
 #include "files/exit_status.h"
 #include "files/headed_copy.h"
 #include "files/in_place_report.h"
@@ -123,8 +124,10 @@ int editCommand(const Request& request, Console console) {
     return STATUS_USAGE;
   }
   int status = STATUS_OK;
+  bool oneEntry = request.entry || request.fileNumber;
   for (const std::string& name : request.operands) {
-    status = std::max(status, editFile(name.c_str(), *changes, console));
+    status = std::max(status, oneEntry ? editEntry(name.c_str(), request, *changes, console)
+                                       : editFile(name.c_str(), *changes, console));
   }
   return status;
 }

@@ -73,13 +73,17 @@ constexpr std::array<SubcommandText, 8> TEXTS = {{
      "  --user-filename=TEXT        User-Filename, up to 255 bytes (default: the base\n"
      "                              name of INPUT)\n"
      "  --help                      this text\n"},
-    {"edit", "edit [--set NAME=VALUE]... [--unset NAME]... FILE...",
+    {"edit", "edit [--set NAME=VALUE]... [--unset NAME]... [--entry N] FILE...",
      "Changes items of each FILE's header and replaces FILE safely. Header-checksum,\n"
      "Body-offset and File-size are computed again; the body is kept byte for byte.\n"
      "\n"
      "  --set NAME=VALUE  gives the item NAME (a catalogue name such as Title, or an\n"
      "                    item number) the VALUE; added when the header has none\n"
      "  --unset NAME      removes the item NAME\n"
+     "  --entry N         edits the Nth header (from 1) of a directory file instead,\n"
+     "                    keeping its File-size, Body-offset and Body-checksum and\n"
+     "                    every other byte of the file\n"
+     "  --file-number X   edits the one header of a directory file numbered X instead\n"
      "  --help            this text\n"
      "\n"
      "A VALUE is read by the item's type: a number within the item's width (decimal,\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,15 @@ struct ItemSetting {
 
 struct Request {
   Subcommand subcommand = Subcommand::Show;
-  bool json = false;                 // --json, -j: one JSON object a line on standard output
-  bool utc = false;                  // --utc, -u: times in UTC instead of local time
-  bool verbose = false;              // --verbose: check says what passed as well
-  bool quiet = false;                // --quiet: check tells by its status alone
-  bool dropDamaged = false;          // --drop-damaged: clean keeps the sound headers only
+  bool json = false;        // --json, -j: one JSON object a line on standard output
+  bool utc = false;         // --utc, -u: times in UTC instead of local time
+  bool verbose = false;     // --verbose: check says what passed as well
+  bool quiet = false;       // --quiet: check tells by its status alone
+  bool dropDamaged = false; // --drop-damaged: clean keeps the sound headers only
+  // edit --entry N or --file-number X: the header of a directory file to edit, by its place
+  // (from 1) or by its File-number.
+  std::optional<std::uint64_t> entry;
+  std::optional<std::uint32_t> fileNumber;
   std::vector<ItemSetting> settings; // create's item options, edit's --set and --unset, in order
   std::vector<std::string> operands; // the file names
 };

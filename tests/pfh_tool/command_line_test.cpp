@@ -13,7 +13,7 @@ const std::string PROGRAM_USAGE =
     "       pfh dir [--json] [--utc] DIRFILE\n"
     "       pfh check [--json] [--verbose|--quiet] FILE...\n"
     "       pfh create [OPTION]... INPUT OUTPUT\n"
-    "       pfh edit [--set NAME=VALUE]... [--unset NAME]... FILE...\n"
+    "       pfh edit [--set NAME=VALUE]... [--unset NAME]... [--entry N] FILE...\n"
     "       pfh extract FILE [OUTPUT]\n"
     "       pfh clean [--json] [--drop-damaged] DIRFILE\n"
     "Try 'pfh --help' for more information.\n";
@@ -33,7 +33,8 @@ TEST(PfhCommandLine, RefusesAMalformedLineWithAShortUsageAndStatusOne) {
   const std::string show = subcommandUsage("show [--json] [--utc] FILE...");
   const std::string dir = subcommandUsage("dir [--json] [--utc] DIRFILE");
   const std::string create = subcommandUsage("create [OPTION]... INPUT OUTPUT");
-  const std::string edit = subcommandUsage("edit [--set NAME=VALUE]... [--unset NAME]... FILE...");
+  const std::string edit =
+      subcommandUsage("edit [--set NAME=VALUE]... [--unset NAME]... [--entry N] FILE...");
   const std::vector<RefusedLine> cases = {
       {{}, "", PROGRAM_USAGE},
       {{"bogus"}, "pfh: unknown subcommand 'bogus'\n", PROGRAM_USAGE},

@@ -26,6 +26,8 @@ completes 'pkarc pkzip' pfh create --compression = pk
 completes 'none pkarc pkzip' pfh create --compression =
 completes '--compression=pkzip' pfh create --compression=pkz
 completes 'Title=' pfh edit --set Ti
+completes '--entry=' pfh edit --e
+completes '--file-number=' pfh edit d --f
 completes 'Upload-time' pfh edit --unset = Up
 # The items edit computes are not offered.
 completes 'File-Description= File-ext= File-name= File-number= File-type=' pfh edit --set File-
