@@ -23,6 +23,7 @@ enum OptionCode : int {
   CODE_DROP_DAMAGED,
   CODE_ENTRY,
   CODE_FILE_NUMBER,
+  CODE_FROM_JSON,
   CODE_SET,
   CODE_UNSET,
   CODE_FIRST_ITEM, // create's item options follow, one code each
@@ -103,6 +104,7 @@ std::vector<option> longOptionsOf(const Form& form) {
     options.push_back({"drop-damaged", no_argument, nullptr, CODE_DROP_DAMAGED});
   }
   if (form.items) {
+    options.push_back({"from-json", required_argument, nullptr, CODE_FROM_JSON});
     for (std::size_t index = 0; index < ITEM_OPTIONS.size(); ++index) {
       options.push_back({ITEM_OPTIONS[index].option, required_argument, nullptr,
                          CODE_FIRST_ITEM + static_cast<int>(index)});
@@ -221,6 +223,9 @@ CommandLine readSubcommand(const Form& form, std::span<char*> arguments, std::FI
     case 'q':
     case CODE_QUIET:
       request.quiet = true;
+      break;
+    case CODE_FROM_JSON:
+      request.fromJson = optarg;
       break;
     case CODE_DROP_DAMAGED:
       request.dropDamaged = true;

@@ -31,6 +31,7 @@ struct Request {
   // (from 1) or by its File-number.
   std::optional<std::uint64_t> entry;
   std::optional<std::uint32_t> fileNumber;
+  std::string fromJson; // create --from-json: the file of pfh show --json to make the header of
   std::vector<ItemSetting> settings; // create's item options, edit's --set and --unset, in order
   std::vector<std::string> operands; // the file names
 };
