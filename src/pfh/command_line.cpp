@@ -26,6 +26,8 @@ enum OptionCode : int {
   CODE_FROM_JSON,
   CODE_SET,
   CODE_UNSET,
+  CODE_ITEM,
+  CODE_HEX,
   CODE_FIRST_ITEM, // create's item options follow, one code each
 };
 
@@ -35,10 +37,22 @@ struct ItemOption {
   const char* option;
   const char* item;
 };
-constexpr std::array<ItemOption, 12> ITEM_OPTIONS = {{
+constexpr std::array<ItemOption, 24> ITEM_OPTIONS = {{
+    {"file-number", "File-number"},
+    {"file-name", "File-name"},
+    {"file-ext", "File-ext"},
+    {"create-time", "Create-time"},
+    {"last-modified-time", "Last-modified-time"},
+    {"seu-flag", "SEU-flag"},
     {"file-type", "File-type"},
     {"source", "Source"},
+    {"ax25-uploader", "AX25-Uploader"},
+    {"upload-time", "Upload-time"},
+    {"download-count", "Download-count"},
     {"destination", "Destination"},
+    {"ax25-downloader", "AX25-Downloader"},
+    {"download-time", "Download-time"},
+    {"expire-time", "Expire-time"},
     {"priority", "Priority"},
     {"compression", "Compression-type"},
     {"bbs-type", "BBS-Message-Type"},
@@ -109,10 +123,13 @@ std::vector<option> longOptionsOf(const Form& form) {
       options.push_back({ITEM_OPTIONS[index].option, required_argument, nullptr,
                          CODE_FIRST_ITEM + static_cast<int>(index)});
     }
+    options.push_back({"item", required_argument, nullptr, CODE_ITEM});
+    options.push_back({"hex", required_argument, nullptr, CODE_HEX});
   }
   if (form.edits) {
     options.push_back({"set", required_argument, nullptr, CODE_SET});
     options.push_back({"unset", required_argument, nullptr, CODE_UNSET});
+    options.push_back({"hex", required_argument, nullptr, CODE_HEX});
     options.push_back({"entry", required_argument, nullptr, CODE_ENTRY});
     options.push_back({"file-number", required_argument, nullptr, CODE_FILE_NUMBER});
   }
@@ -152,7 +169,20 @@ std::string unknownOption(const std::vector<option>& options, const std::string&
   return std::string(matches > 1 ? "ambiguous" : "unknown") + " option '" + written + "'";
 }
 
-// NAME=VALUE of --set, or NAME of --unset.
+const char* settingOption(int code) {
+  switch (code) {
+  case CODE_SET:
+    return "--set";
+  case CODE_UNSET:
+    return "--unset";
+  case CODE_ITEM:
+    return "--item";
+  default:
+    return "--hex";
+  }
+}
+
+// NAME=VALUE of --set, --item and --hex, or NAME of --unset.
 bool addEdit(Request& request, int code, std::string_view argument) {
   if (code == CODE_UNSET) {
     if (argument.empty()) {
@@ -167,7 +197,8 @@ bool addEdit(Request& request, int code, std::string_view argument) {
     return false;
   }
   std::string name(argument.substr(0, equals));
-  request.settings.push_back({"--set " + name, name, std::string(argument.substr(equals + 1))});
+  request.settings.push_back({std::string(settingOption(code)) + " " + name, name,
+                              std::string(argument.substr(equals + 1)), false, code == CODE_HEX});
   return true;
 }
 
@@ -238,11 +269,13 @@ CommandLine readSubcommand(const Form& form, std::span<char*> arguments, std::FI
       break;
     case CODE_SET:
     case CODE_UNSET:
+    case CODE_ITEM:
+    case CODE_HEX:
       if (!addEdit(request, code, optarg)) {
-        return refuse(
-            err, form,
-            std::string(code == CODE_SET ? "--set takes NAME=VALUE" : "--unset takes NAME") +
-                ", not '" + optarg + "'");
+        return refuse(err, form,
+                      std::string(settingOption(code)) +
+                          (code == CODE_UNSET ? " takes NAME" : " takes NAME=VALUE") + ", not '" +
+                          optarg + "'");
       }
       break;
     case ':':

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hex_bytes.h"
 #include "pfh/catalogue.h"
 #include "pfh/header.h"
 #include "pfh/values.h"
@@ -13,25 +14,6 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 using Json = nlohmann::json;
-
-std::optional<Bytes> bytesOfHex(const std::string& hex) {
-  auto digit = [](char c) -> int {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-  };
-  if (hex.size() % 2 != 0) {
-    return std::nullopt;
-  }
-  Bytes bytes;
-  for (std::size_t at = 0; at < hex.size(); at += 2) {
-    int high = digit(hex[at]);
-    int low = digit(hex[at + 1]);
-    if (high < 0 || low < 0) {
-      return std::nullopt;
-    }
-    bytes.push_back(static_cast<unsigned char>(high * 16 + low));
-  }
-  return bytes;
-}
 
 // The integer, low byte first, in the width of the item's type.
 std::optional<Bytes> integerBytes(const Json& value, std::size_t width) {

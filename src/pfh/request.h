@@ -18,6 +18,7 @@ struct ItemSetting {
   std::string item;     // a catalogue name or an item number, as given
   std::string text;     // the value; empty for a removal
   bool removes = false; // --unset
+  bool hex = false;     // --hex: the text is the value's bytes in hexadecimal
 };
 
 struct Request {
