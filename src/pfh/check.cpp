@@ -88,7 +88,7 @@ Json checkJson(const pfh::CheckedValue& check) {
 }
 
 void printJson(const char* name, const std::array<Check, 6>& checks, bool passes, Console console) {
-  Json object = fileJson(name);
+  Json object = kindJson("check", name);
   object["passes"] = passes;
   Json problems = Json::array();
   for (const Check& check : checks) {

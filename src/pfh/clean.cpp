@@ -95,8 +95,7 @@ void reportDamaged(const char* name, const DamagedEntry& entry, bool dropped, bo
   }
   std::fputs(dropped ? ", dropped\n" : "\n", console.err);
   if (json) {
-    Json object = fileJson(name);
-    object["kind"] = "damaged";
+    Json object = kindJson("damaged", name);
     object["offset"] = entry.offset;
     object["length"] = entry.length;
     object["error"] = faultName(entry.fault);

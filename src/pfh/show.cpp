@@ -39,7 +39,7 @@ void printReport(const HeaderFile& file, const pfh::HeaderView& header, pfh::Tim
 
 void printJson(const HeaderFile& file, const pfh::HeaderView& header, const char* name,
                Console console) {
-  Json object = fileJson(name);
+  Json object = kindJson("header", name);
   object["items"] = itemsJson(header);
   object["headerLength"] = header.length();
   object["wholeHeader"] = file.whole();

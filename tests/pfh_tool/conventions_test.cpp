@@ -28,6 +28,7 @@ const std::map<std::string, Bytes> INPUTS = {
 struct StatusRow {
   std::vector<std::string> subcommand; // with its options, before the file name
   std::map<std::string, int> statuses; // by input, "missing" for a file that is not there
+  std::vector<std::string> after = {}; // after the file name
 };
 
 TEST(PfhConventions, EveryFileGivesTheSameStatusWhicheverSubcommandReadsIt) {
@@ -38,6 +39,9 @@ TEST(PfhConventions, EveryFileGivesTheSameStatusWhicheverSubcommandReadsIt) {
        {{"good", 0}, {"missing", 2}, {"plain", 3}, {"damaged", 3}, {"cut", 3}, {"badbody", 3}}},
       {{"edit", "--set", "Title=New"},
        {{"good", 0}, {"missing", 2}, {"plain", 3}, {"damaged", 3}, {"cut", 3}, {"badbody", 0}}},
+      {{"extract"},
+       {{"good", 0}, {"missing", 2}, {"plain", 3}, {"damaged", 3}, {"cut", 3}, {"badbody", 3}},
+       {"/dev/null"}},
       // The listing reads the header alone, and counts the files it could not list.
       {{"list"},
        {{"good", 0}, {"missing", 1}, {"plain", 1}, {"damaged", 1}, {"cut", 1}, {"badbody", 0}}},
@@ -50,6 +54,7 @@ TEST(PfhConventions, EveryFileGivesTheSameStatusWhicheverSubcommandReadsIt) {
       }
       std::vector<std::string> arguments = row.subcommand;
       arguments.push_back(input);
+      arguments.insert(arguments.end(), row.after.begin(), row.after.end());
       VekRun run = runPfh(arguments, {.workingDirectory = folder.path()});
       EXPECT_EQ(run.status, status) << row.subcommand[0] << " " << input << ": " << run.err;
       // Every message names the subcommand it comes from.
