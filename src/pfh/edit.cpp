@@ -13,6 +13,7 @@
 #include "pfh/editor.h"
 #include "pfh/reader.h"
 #include "settings.h"
+#include "sound_header.h"
 #include "subcommands.h"
 
 namespace {
@@ -45,30 +46,12 @@ int reportFailure(std::FILE* err, const char* name, const InPlaceReplacement& re
 // writing it again would give a damaged header a checksum that passes.
 std::optional<pfh::HeaderEditor> readHeader(pfh::Reader& reader, const char* name, std::FILE* err,
                                             int& status) {
-  pfh::Step step = reader.next();
-  status = STATUS_BAD_HEADER;
-  switch (step.kind) {
-  case pfh::StepKind::ReadError:
-    reportSystemError(err, name, step.error);
-    status = STATUS_READ_FAILED;
-    return std::nullopt;
-  case pfh::StepKind::EndOfFile:
-  case pfh::StepKind::StrayBytes:
-    reportNoHeader(err, name);
-    return std::nullopt;
-  case pfh::StepKind::CutShort:
-    std::fprintf(err, "%s: the header is cut short, so it is not edited\n", name);
-    return std::nullopt;
-  case pfh::StepKind::Header:
-    break;
-  }
-  if (!step.header.passes()) {
-    std::fprintf(err, "%s: the header fails its checksum (%04x), so it is not edited\n", name,
-                 step.header.computedSum());
+  std::optional<pfh::HeaderView> header =
+      readSoundHeader(reader, name, "so it is not edited", err, status);
+  if (!header) {
     return std::nullopt;
   }
-  status = STATUS_OK;
-  return pfh::HeaderEditor(step.header);
+  return pfh::HeaderEditor(*header);
 }
 
 // Writes the edited header and then the body as it stands, the header again once the body's

@@ -13,44 +13,10 @@
 #include "operand.h"
 #include "pfh/checksum.h"
 #include "pfh/reader.h"
+#include "sound_header.h"
 #include "subcommands.h"
 
 namespace {
-
-// What the header says of its body, kept past the reader's next call.
-struct BodyFacts {
-  std::optional<std::uint16_t> expectedSum;
-};
-
-// The header at the start of the file, refused unless it is whole and passes its checksum: the
-// Body-checksum of a damaged header cannot vouch for a body.
-std::optional<BodyFacts> readHeader(pfh::Reader& reader, const char* name, std::FILE* err,
-                                    int& status) {
-  pfh::Step step = reader.next();
-  status = STATUS_BAD_HEADER;
-  switch (step.kind) {
-  case pfh::StepKind::ReadError:
-    reportSystemError(err, name, step.error);
-    status = STATUS_READ_FAILED;
-    return std::nullopt;
-  case pfh::StepKind::EndOfFile:
-  case pfh::StepKind::StrayBytes:
-    reportNoHeader(err, name);
-    return std::nullopt;
-  case pfh::StepKind::CutShort:
-    std::fprintf(err, "%s: the header is cut short, so it has no body\n", name);
-    return std::nullopt;
-  case pfh::StepKind::Header:
-    break;
-  }
-  if (!step.header.passes()) {
-    std::fprintf(err, "%s: the header fails its checksum (%04x), so its body is not extracted\n",
-                 name, step.header.computedSum());
-    return std::nullopt;
-  }
-  status = STATUS_OK;
-  return BodyFacts{step.header.bodyChecksum()};
-}
 
 // Where the body goes, and how it is kept or given up at the end.
 class BodyOutput {
@@ -94,10 +60,14 @@ int extractCommand(const Request& request, Console console) {
   }
   pfh::Reader reader(input);
   int status = STATUS_OK;
-  std::optional<BodyFacts> facts = readHeader(reader, name, console.err, status);
-  if (!facts) {
+  // The Body-checksum of a damaged header cannot vouch for a body.
+  std::optional<pfh::HeaderView> header =
+      readSoundHeader(reader, name, "so its body is not extracted", console.err, status);
+  if (!header) {
     return status;
   }
+  // Kept past the reader's next call, which ends the view.
+  std::optional<std::uint16_t> expectedSum = header->bodyChecksum();
   BodyOutput output;
   if (FileResult failure = output.open(input, outputName)) {
     reportFileFailure(console.err, shownOutput, output.folderName(), *failure);
@@ -117,13 +87,13 @@ int extractCommand(const Request& request, Console console) {
     return STATUS_READ_FAILED;
   }
   // A body that fails its checksum is not kept where it can be given up.
-  if (!facts->expectedSum) {
+  if (!expectedSum) {
     std::fprintf(console.err, "%s: no Body-checksum item, so the body cannot be checked\n", name);
     return STATUS_BAD_HEADER;
   }
-  if (*facts->expectedSum != sum.value()) {
+  if (*expectedSum != sum.value()) {
     std::fprintf(console.err, "%s: the body sums to %04x, Body-checksum is %04x\n", name,
-                 sum.value(), *facts->expectedSum);
+                 sum.value(), *expectedSum);
     return STATUS_BAD_HEADER;
   }
   if (FileResult failure = output.finish()) {

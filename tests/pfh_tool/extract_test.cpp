@@ -76,7 +76,7 @@ TEST(PfhExtract, ABodyThatCannotBeVouchedForLeavesTheOutputAsItWas) {
       {"no file", std::nullopt, errorReport("f", ENOENT), 2},
       {"no header", BODY, "f: no Pacsat File Header\n", 3},
       {"a header cut short", Bytes(good.begin(), good.begin() + 20),
-       "f: the header is cut short, so it has no body\n", 3},
+       "f: the header is cut short, so its body is not extracted\n", 3},
       {"a header failing its checksum", damaged,
        "f: the header fails its checksum (" + std::string(headerSum) +
            "), so its body is not extracted\n",
