@@ -37,6 +37,8 @@ if command -v dpkg-shlibdeps >/dev/null; then
 fi
 dpkg-deb -f "$package" Depends | grep -q "libpfh1 (= $version-" ||
   fail "vek does not depend on its own libpfh1"
+[[ $(dpkg-deb -f "$package" Recommends) == bash-completion ]] ||
+  fail "vek does not recommend bash-completion, which its completions need"
 dpkg-deb -f "$development" Depends | grep -q "libpfh1 (= $version-" ||
   fail "libpfh-dev does not depend on its own libpfh1"
 dpkg-deb --ctrl-tarfile "$library" | tar -xO ./triggers | grep -qx 'activate-noawait ldconfig' ||
