@@ -53,6 +53,11 @@ int extractCommand(const Request& request, Console console) {
   const char* name = request.operands[0].c_str();
   const char* outputName = request.operands.size() > 1 ? request.operands[1].c_str() : "-";
   const char* shownOutput = std::string_view(outputName) == "-" ? "standard output" : outputName;
+  // A body is any bytes, which a terminal would take as its commands.
+  if (std::string_view(outputName) == "-" && console.terminal) {
+    std::fprintf(console.err, "standard output is a terminal: name an OUTPUT, or pipe it\n");
+    return STATUS_USAGE;
+  }
   InputFile input = openOperand(name);
   if (!input) {
     reportError(console.err, name);

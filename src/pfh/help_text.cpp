@@ -117,7 +117,8 @@ constexpr std::array<SubcommandText, 8> TEXTS = {{
      "to standard output without OUTPUT or with -, and checks it against Body-checksum.\n"
      "A header that is cut short or fails its checksum gives no body. A body that\n"
      "fails its checksum, or a header without Body-checksum, gives status 3, and a\n"
-     "regular OUTPUT is then not replaced. A FILE of - is standard input.\n"
+     "regular OUTPUT is then not replaced. A FILE of - is standard input. A body is\n"
+     "not written to a terminal.\n"
      "\n"
      "  --help    this text\n"},
     {"clean", "clean [--json] [--drop-damaged] DIRFILE",

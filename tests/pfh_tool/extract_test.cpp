@@ -53,6 +53,16 @@ TEST(PfhExtract, WritesTheBodyByteForByteToAFileOrStandardOutput) {
   }
 }
 
+TEST(PfhExtract, WritesNoBodyToATerminal) {
+  TempDir folder;
+  folder.write("f", soundFile(ITEMS, BODY));
+  VekRun run =
+      runPfh({"extract", "f"}, {.workingDirectory = folder.path(), .terminalOutput = true});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "pfh extract: standard output is a terminal: name an OUTPUT, or pipe it\n");
+}
+
 struct RefusedExtraction {
   std::string fault;
   std::optional<Bytes> file; // none: there is no f
