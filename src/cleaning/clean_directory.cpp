@@ -9,26 +9,25 @@
 #include "files/in_place_report.h"
 #include "files/messages.h"
 
-namespace {
-
-// The size to reserve for a regular file's headers; 0 for one larger than memory can hold on a
-// 32-bit machine, which then runs out of memory as it is collected instead of reserving a cut size.
+// 0 for a file larger than memory can hold on a 32-bit machine, which then runs out of memory as
+// it is collected instead of reserving a cut size.
 std::size_t reservationFor(const struct stat& file) {
   return static_cast<std::uintmax_t>(file.st_size) > SIZE_MAX
              ? 0
              : static_cast<std::size_t>(file.st_size);
 }
 
+namespace {
+
 int reportFailure(std::FILE* err, const char* name, const InPlaceReplacement& replacement,
                   const FileFailure& failure) {
   return reportInPlaceFailure(err, name, replacement, failure, "cleaned");
 }
 
-// Writes the kept headers over the file that was read, refusing when the name has come to lead
-// elsewhere, or the file has grown or been written, since it was read: the headers added in the
-// meantime would be lost.
-int rewrite(const char* name, pfh::DirectoryCleaning& cleaning, InPlaceReplacement& replacement,
-            std::FILE* err) {
+} // namespace
+
+int rewriteDirectory(const char* name, pfh::DirectoryCleaning& cleaning,
+                     InPlaceReplacement& replacement, std::FILE* err) {
   if (FileResult failure = replacement.createTemporary()) {
     return reportFailure(err, name, replacement, *failure);
   }
@@ -48,6 +47,20 @@ int rewrite(const char* name, pfh::DirectoryCleaning& cleaning, InPlaceReplaceme
   return STATUS_OK;
 }
 
+int finishCleaning(const char* name, pfh::DirectoryCleaning& cleaning,
+                   InPlaceReplacement& replacement, std::FILE* err) {
+  if (cleaning.alreadyClean()) {
+    if (replacement.isUnchanged()) {
+      return STATUS_OK;
+    }
+    reportChangedMeanwhile(err, name, "cleaned");
+    return STATUS_CHANGED_MEANWHILE;
+  }
+  return rewriteDirectory(name, cleaning, replacement, err);
+}
+
+namespace {
+
 int clean(const char* directoryName, Console console) {
   InPlaceReplacement replacement;
   if (FileResult failure = replacement.open(directoryName)) {
@@ -58,15 +71,7 @@ int clean(const char* directoryName, Console console) {
   if (collection.status != STATUS_OK) {
     return collection.status;
   }
-  // A clean file is left as it stands: no write, no rename, its time and identity kept.
-  if (collection.cleaning->alreadyClean()) {
-    if (replacement.isUnchanged()) {
-      return STATUS_OK;
-    }
-    reportChangedMeanwhile(console.err, directoryName, "cleaned");
-    return STATUS_CHANGED_MEANWHILE;
-  }
-  return rewrite(directoryName, *collection.cleaning, replacement, console.err);
+  return finishCleaning(directoryName, *collection.cleaning, replacement, console.err);
 }
 
 } // namespace

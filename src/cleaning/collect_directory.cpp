@@ -93,7 +93,7 @@ int refuse(const pfh::DirectoryVerdict& verdict, const char* name, std::FILE* er
 }
 
 int collect(pfh::ByteSource& source, const char* name, std::FILE* err, std::size_t expectedSize,
-            DirectoryCollection& collection) {
+            DamagedFile damage, DirectoryCollection& collection) {
   FileStart start;
   int error = readStart(source, start);
   if (error == 0 && !start.mayBeDirectory()) {
@@ -107,17 +107,19 @@ int collect(pfh::ByteSource& source, const char* name, std::FILE* err, std::size
     reportSystemError(err, name, error);
     return STATUS_READ_FAILED;
   }
+  collection.size = fileSize;
   collection.cleaning.emplace(std::span<const unsigned char>(collection.file.get(), fileSize));
-  return refuse(collection.cleaning->verdict(), name, err);
+  return damage == DamagedFile::Refused ? refuse(collection.cleaning->verdict(), name, err)
+                                        : STATUS_OK;
 }
 
 } // namespace
 
 DirectoryCollection collectDirectory(pfh::ByteSource& source, const char* name, Console console,
-                                     std::size_t expectedSize) {
+                                     std::size_t expectedSize, DamagedFile damage) {
   DirectoryCollection collection;
   try {
-    collection.status = collect(source, name, console.err, expectedSize, collection);
+    collection.status = collect(source, name, console.err, expectedSize, damage, collection);
   } catch (const std::bad_alloc&) {
     collection.cleaning.reset();
     collection.file.reset();

@@ -21,15 +21,15 @@ int reportRefusal(std::FILE* err, const CopyNames& names, pfh::Refusal refusal) 
   return reportTooLarge(err, names);
 }
 
-int writeFailed(std::FILE* err, const CopyNames& names) {
+} // namespace
+
+int reportCopyWriteFailure(std::FILE* err, const CopyNames& names) {
   reportError(err, names.output);
   if (names.warnOnWriteFailure) {
     warnWriteError(err, names.output);
   }
   return STATUS_WRITE_FAILED;
 }
-
-} // namespace
 
 HeaderForBody headerForBody(const pfh::HeaderBuilder& builder) {
   return {[&builder](std::uint64_t bodyLength) { return builder.fits(bodyLength); },
@@ -62,7 +62,7 @@ int copyUnderHeader(const HeaderForBody& header, pfh::Reader& body, ByteSink& ou
     return reportRefusal(err, names, placeholder.refusal);
   }
   if (!output.write(placeholder.bytes)) {
-    return writeFailed(err, names);
+    return reportCopyWriteFailure(err, names);
   }
   pfh::BodyChecksum sum;
   std::uint64_t bodyLength = 0;
@@ -74,7 +74,7 @@ int copyUnderHeader(const HeaderForBody& header, pfh::Reader& body, ByteSink& ou
     }
     sum.add(block.bytes);
     if (!output.write(block.bytes)) {
-      return writeFailed(err, names);
+      return reportCopyWriteFailure(err, names);
     }
     bodyLength += block.bytes.size();
   }
@@ -87,7 +87,7 @@ int copyUnderHeader(const HeaderForBody& header, pfh::Reader& body, ByteSink& ou
     return reportRefusal(err, names, finished.refusal);
   }
   if (!output.writeAt(0, finished.bytes)) {
-    return writeFailed(err, names);
+    return reportCopyWriteFailure(err, names);
   }
   return STATUS_OK;
 }

@@ -37,6 +37,10 @@ struct CopyNames {
 int refuseUnwritableHeader(const HeaderForBody& header, std::optional<std::uint64_t> bodySize,
                            const CopyNames& names, std::FILE* err);
 
+// "output: reason" for the errno of a failed write, and the "write error" warning when names ask
+// for it; returns STATUS_WRITE_FAILED.
+int reportCopyWriteFailure(std::FILE* err, const CopyNames& names);
+
 // Writes the header for an empty body, then the body's bytes as they come, then the header
 // again over the first with File-size and the sums filled in: the body is streamed, never held.
 // The header does not depend on the body's length, so the second fits over the first. Returns

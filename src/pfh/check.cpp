@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int STATUS_CHECK_FAILED = 1;
-
 // One check of a file as the library made it, with how pfh names it and the line that says
 // what failed.
 struct Check {
@@ -91,7 +89,7 @@ Json checkJson(const pfh::CheckedValue& check) {
 }
 
 void printJson(const char* name, const std::array<Check, 6>& checks, bool passes, Console console) {
-  Json object = fileJson(name);
+  Json object = kindJson("check", name);
   object["passes"] = passes;
   Json problems = Json::array();
   for (const Check& check : checks) {
@@ -124,13 +122,12 @@ int checkFile(const char* name, const Request& request, Console console) {
     return status;
   }
   std::array<Check, 6> checks = checksOf(*file);
-  bool passes = file->passes();
   if (request.json) {
-    printJson(name, checks, passes, console);
-  } else {
+    printJson(name, checks, file->passes(), console);
+  } else if (!request.quiet) {
     printLines(name, checks, request.verbose, console);
   }
-  return passes ? STATUS_OK : STATUS_CHECK_FAILED;
+  return statusOf(*file);
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 #include "command_line.h"
 
 #include <array>
+#include <cstdint>
 #include <getopt.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/exit_status.h"
 #include "help_text.h"
+#include "pfh/values.h"
 
 namespace {
 
@@ -16,8 +19,15 @@ enum OptionCode : int {
   CODE_JSON,
   CODE_UTC,
   CODE_VERBOSE,
+  CODE_QUIET,
+  CODE_DROP_DAMAGED,
+  CODE_ENTRY,
+  CODE_FILE_NUMBER,
+  CODE_FROM_JSON,
   CODE_SET,
   CODE_UNSET,
+  CODE_ITEM,
+  CODE_HEX,
   CODE_FIRST_ITEM, // create's item options follow, one code each
 };
 
@@ -27,10 +37,22 @@ struct ItemOption {
   const char* option;
   const char* item;
 };
-constexpr std::array<ItemOption, 12> ITEM_OPTIONS = {{
+constexpr std::array<ItemOption, 24> ITEM_OPTIONS = {{
+    {"file-number", "File-number"},
+    {"file-name", "File-name"},
+    {"file-ext", "File-ext"},
+    {"create-time", "Create-time"},
+    {"last-modified-time", "Last-modified-time"},
+    {"seu-flag", "SEU-flag"},
     {"file-type", "File-type"},
     {"source", "Source"},
+    {"ax25-uploader", "AX25-Uploader"},
+    {"upload-time", "Upload-time"},
+    {"download-count", "Download-count"},
     {"destination", "Destination"},
+    {"ax25-downloader", "AX25-Downloader"},
+    {"download-time", "Download-time"},
+    {"expire-time", "Expire-time"},
     {"priority", "Priority"},
     {"compression", "Compression-type"},
     {"bbs-type", "BBS-Message-Type"},
@@ -48,20 +70,35 @@ struct Form {
   bool json = false;
   bool utc = false;
   bool verbose = false;
+  bool quiet = false;
   bool items = false;                    // create's item options
   bool edits = false;                    // --set and --unset
   std::array<const char*, 2> operands{}; // their names; a second null: the first repeats
   std::size_t most = 0;                  // names at most; 0: any number
+  std::size_t fewest = 1;                // names at least
+  bool drops = false;                    // --drop-damaged
 };
 
-constexpr std::array<Form, 6> FORMS = {{
-    {Subcommand::Show, true, false, false, false, false, {"FILE", nullptr}, 0},
-    {Subcommand::List, true, true, false, false, false, {"FILE", nullptr}, 0},
-    {Subcommand::Dir, true, true, false, false, false, {"DIRFILE", nullptr}, 1},
-    {Subcommand::Check, true, false, true, false, false, {"FILE", nullptr}, 0},
-    {Subcommand::Create, false, false, false, true, false, {"INPUT", "OUTPUT"}, 2},
-    {Subcommand::Edit, false, false, false, false, true, {"FILE", nullptr}, 1},
+constexpr std::array<Form, 8> FORMS = {{
+    {Subcommand::Show, true, true, false, false, false, false, {"FILE", nullptr}, 0},
+    {Subcommand::List, true, true, false, false, false, false, {"FILE", nullptr}, 0},
+    {Subcommand::Dir, true, true, false, false, false, false, {"DIRFILE", nullptr}, 1},
+    {Subcommand::Check, true, false, true, true, false, false, {"FILE", nullptr}, 0},
+    {Subcommand::Create, false, false, false, false, true, false, {"INPUT", "OUTPUT"}, 2, 2},
+    {Subcommand::Edit, false, false, false, false, false, true, {"FILE", nullptr}, 0},
+    {Subcommand::Extract, false, false, false, false, false, false, {"FILE", "OUTPUT"}, 2},
+    {Subcommand::Clean, true, false, false, false, false, false, {"DIRFILE", nullptr}, 1, 1, true},
 }};
+
+// The short forms of the common options: -j, -u, -v and -q.
+std::string shortOptionsOf(const Form& form) {
+  std::string letters = ":"; // a missing value is told apart from an unknown option
+  letters += form.json ? "j" : "";
+  letters += form.utc ? "u" : "";
+  letters += form.verbose ? "v" : "";
+  letters += form.quiet ? "q" : "";
+  return letters;
+}
 
 std::vector<option> longOptionsOf(const Form& form) {
   std::vector<option> options = {{"help", no_argument, nullptr, CODE_HELP}};
@@ -74,15 +111,27 @@ std::vector<option> longOptionsOf(const Form& form) {
   if (form.verbose) {
     options.push_back({"verbose", no_argument, nullptr, CODE_VERBOSE});
   }
+  if (form.quiet) {
+    options.push_back({"quiet", no_argument, nullptr, CODE_QUIET});
+  }
+  if (form.drops) {
+    options.push_back({"drop-damaged", no_argument, nullptr, CODE_DROP_DAMAGED});
+  }
   if (form.items) {
+    options.push_back({"from-json", required_argument, nullptr, CODE_FROM_JSON});
     for (std::size_t index = 0; index < ITEM_OPTIONS.size(); ++index) {
       options.push_back({ITEM_OPTIONS[index].option, required_argument, nullptr,
                          CODE_FIRST_ITEM + static_cast<int>(index)});
     }
+    options.push_back({"item", required_argument, nullptr, CODE_ITEM});
+    options.push_back({"hex", required_argument, nullptr, CODE_HEX});
   }
   if (form.edits) {
     options.push_back({"set", required_argument, nullptr, CODE_SET});
     options.push_back({"unset", required_argument, nullptr, CODE_UNSET});
+    options.push_back({"hex", required_argument, nullptr, CODE_HEX});
+    options.push_back({"entry", required_argument, nullptr, CODE_ENTRY});
+    options.push_back({"file-number", required_argument, nullptr, CODE_FILE_NUMBER});
   }
   options.push_back({nullptr, 0, nullptr, 0});
   return options;
@@ -120,7 +169,20 @@ std::string unknownOption(const std::vector<option>& options, const std::string&
   return std::string(matches > 1 ? "ambiguous" : "unknown") + " option '" + written + "'";
 }
 
-// NAME=VALUE of --set, or NAME of --unset.
+const char* settingOption(int code) {
+  switch (code) {
+  case CODE_SET:
+    return "--set";
+  case CODE_UNSET:
+    return "--unset";
+  case CODE_ITEM:
+    return "--item";
+  default:
+    return "--hex";
+  }
+}
+
+// NAME=VALUE of --set, --item and --hex, or NAME of --unset.
 bool addEdit(Request& request, int code, std::string_view argument) {
   if (code == CODE_UNSET) {
     if (argument.empty()) {
@@ -135,8 +197,30 @@ bool addEdit(Request& request, int code, std::string_view argument) {
     return false;
   }
   std::string name(argument.substr(0, equals));
-  request.settings.push_back({"--set " + name, name, std::string(argument.substr(equals + 1))});
+  request.settings.push_back({std::string(settingOption(code)) + " " + name, name,
+                              std::string(argument.substr(equals + 1)), false, code == CODE_HEX});
   return true;
+}
+
+// --entry N (from 1) or --file-number X, one of them once; a refusal, or "" when taken.
+std::string addEntryChoice(Request& request, int code, std::string_view argument) {
+  if (request.entry || request.fileNumber) {
+    return "--entry and --file-number choose one header, given once";
+  }
+  if (code == CODE_ENTRY) {
+    std::optional<std::uint64_t> entry = pfh::parseNumber(argument, UINT64_MAX);
+    if (!entry || *entry == 0) {
+      return "--entry: a number from 1, not '" + std::string(argument) + "'";
+    }
+    request.entry = entry;
+    return "";
+  }
+  std::optional<std::uint64_t> number = pfh::parseNumber(argument, UINT32_MAX);
+  if (!number) {
+    return "--file-number: a number from 0 to 4294967295, not '" + std::string(argument) + "'";
+  }
+  request.fileNumber = static_cast<std::uint32_t>(*number);
+  return "";
 }
 
 CommandLine readSubcommand(const Form& form, std::span<char*> arguments, std::FILE* out,
@@ -148,27 +232,50 @@ CommandLine readSubcommand(const Form& form, std::span<char*> arguments, std::FI
   char** argv = arguments.data();
   optind = 0; // starts getopt afresh, as glibc defines it
   opterr = 0; // the messages are pfh's own
-  for (int code; (code = getopt_long(count, argv, ":", options.data(), nullptr)) != -1;) {
+  std::string letters = shortOptionsOf(form);
+  for (int code;
+       (code = getopt_long(count, argv, letters.c_str(), options.data(), nullptr)) != -1;) {
     switch (code) {
     case CODE_HELP:
       printSubcommandHelp(out, form.subcommand);
       return {std::nullopt, STATUS_OK};
+    case 'j':
     case CODE_JSON:
       request.json = true;
       break;
+    case 'u':
     case CODE_UTC:
       request.utc = true;
       break;
+    case 'v':
     case CODE_VERBOSE:
       request.verbose = true;
       break;
+    case 'q':
+    case CODE_QUIET:
+      request.quiet = true;
+      break;
+    case CODE_FROM_JSON:
+      request.fromJson = optarg;
+      break;
+    case CODE_DROP_DAMAGED:
+      request.dropDamaged = true;
+      break;
+    case CODE_ENTRY:
+    case CODE_FILE_NUMBER:
+      if (std::string refusal = addEntryChoice(request, code, optarg); !refusal.empty()) {
+        return refuse(err, form, refusal);
+      }
+      break;
     case CODE_SET:
     case CODE_UNSET:
+    case CODE_ITEM:
+    case CODE_HEX:
       if (!addEdit(request, code, optarg)) {
-        return refuse(
-            err, form,
-            std::string(code == CODE_SET ? "--set takes NAME=VALUE" : "--unset takes NAME") +
-                ", not '" + optarg + "'");
+        return refuse(err, form,
+                      std::string(settingOption(code)) +
+                          (code == CODE_UNSET ? " takes NAME" : " takes NAME=VALUE") + ", not '" +
+                          optarg + "'");
       }
       break;
     case ':':
@@ -186,8 +293,7 @@ CommandLine readSubcommand(const Form& form, std::span<char*> arguments, std::FI
   }
   request.operands.assign(argv + optind, argv + count);
   std::size_t given = request.operands.size();
-  std::size_t fewest = form.operands[1] != nullptr ? 2 : 1;
-  if (given < fewest) {
+  if (given < form.fewest) {
     return refuse(err, form, std::string("missing ") + form.operands[given]);
   }
   if (form.most != 0 && given > form.most) {

@@ -1,3 +1,5 @@
+#include <array>
+#include <cerrno>
 #include <ctime>
 #include <optional>
 #include <string_view>
@@ -7,8 +9,11 @@
 #include "files/exit_status.h"
 #include "files/headed_copy.h"
 #include "files/messages.h"
-#include "files/open_reporting.h"
+#include "files/output_file.h"
 #include "files/output_target.h"
+#include "json_header.h"
+#include "measured_copy.h"
+#include "operand.h"
 #include "pfh/builder.h"
 #include "pfh/catalogue.h"
 #include "pfh/reader.h"
@@ -17,6 +22,9 @@
 #include "subcommands.h"
 
 namespace {
+
+// Far more than the JSON of the longest header, 65535 bytes of items, can take.
+constexpr std::size_t LONGEST_JSON = std::size_t{16} << 20;
 
 std::string_view baseNameOf(std::string_view path) {
   std::size_t slash = path.find_last_of('/');
@@ -38,37 +46,109 @@ pfh::HeaderBuilder headerFor(const std::vector<ItemChange>& changes, const char*
   // Header times are unsigned 32-bit seconds, which reach 2106.
   static_cast<void>(
       builder.setInteger(pfh::ID_CREATE_TIME, static_cast<std::uint32_t>(std::time(nullptr)), 4));
-  static_cast<void>(builder.setText(pfh::ID_USER_FILENAME, baseNameOf(inputName)));
+  // Standard input has no name to give.
+  if (std::string_view(inputName) != "-") {
+    static_cast<void>(builder.setText(pfh::ID_USER_FILENAME, baseNameOf(inputName)));
+  }
   for (const ItemChange& change : changes) {
     static_cast<void>(builder.set(change.number, change.value));
   }
   return builder;
 }
 
+// The header of --from-json with the options' changes made to it; a document that is no
+// header gives its message and STATUS_BAD_HEADER.
+int readJsonHeader(const Request& request, const std::vector<ItemChange>& changes,
+                   std::optional<JsonHeader>& header, std::FILE* err) {
+  const char* name = request.fromJson.c_str();
+  if (request.fromJson == "-" && request.operands[0] == "-") {
+    std::fprintf(err, "standard input cannot be both the JSON and INPUT\n");
+    return STATUS_USAGE;
+  }
+  int status = STATUS_OK;
+  std::optional<std::string> text = readOperandText(name, LONGEST_JSON, err, status);
+  if (!text) {
+    return status;
+  }
+  std::string refusal;
+  header = headerFromJson(*text, refusal);
+  if (!header) {
+    std::fprintf(err, "%s: %s\n", name, refusal.c_str());
+    return STATUS_BAD_HEADER;
+  }
+  for (const ItemChange& change : changes) {
+    // Read by the item's rules, the value fits it.
+    static_cast<void>(header->editor.set(change.number, change.value));
+  }
+  return STATUS_OK;
+}
+
+// The header of the JSON for the body that follows it: File-size, Body-offset and
+// Header-checksum computed, and the body's sum in Body-checksum where the header has one.
+HeaderForBody headerSummingBody(const JsonHeader& header) {
+  return {[&header](std::uint64_t bodyLength) { return header.editor.fits(bodyLength); },
+          [&header](std::uint64_t bodyLength, std::uint16_t bodySum) {
+            if (!header.hasBodyChecksum) {
+              return header.editor.build(bodyLength);
+            }
+            pfh::HeaderEditor summed = header.editor;
+            std::array<unsigned char, 2> sum = {static_cast<unsigned char>(bodySum & 0xFF),
+                                                static_cast<unsigned char>(bodySum >> 8)};
+            static_cast<void>(summed.set(pfh::ID_BODY_CHECKSUM, sum));
+            return summed.build(bodyLength);
+          }};
+}
+
 // A regular output is written beside its name and takes the name only when whole, so that a
 // refusal, a failure or an interruption leaves it as it was; where the new file could not be all
-// the old one was, it is written in place. An output that is not a regular file (/dev/null, say)
-// is written as it stands; the header is completed by going back over it, which a pipe cannot do.
-int createInto(InputFile& input, const pfh::HeaderBuilder& builder, const CopyNames& names,
+// the old one was, it is written in place. An output that is not a regular file (/dev/null, a
+// pipe) is written as it stands: the header is completed by going back over it where it can be,
+// and is made before the body otherwise.
+int createInto(InputFile& input, const HeaderForBody& header, const CopyNames& names,
                Console console) {
   OutputTarget output(SafeReplacement::Durability::Synced, OutputTarget::Emptying::AtFirstWrite);
   if (FileResult failure = output.open(input, names.output)) {
     reportFileFailure(console.err, names.output, output.folderName(), *failure);
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
-  if (lseek(output.descriptor(), 0, SEEK_CUR) < 0) {
+  bool seekable = lseek(output.descriptor(), 0, SEEK_CUR) >= 0;
+  if (!seekable && errno != ESPIPE) {
     reportError(console.err, names.output);
     return STATUS_CANNOT_OPEN_OUTPUT;
   }
-  pfh::Reader body(input);
-  if (int status = copyUnderHeader(headerForBody(builder), body, output, names, console.err);
-      status != STATUS_OK) {
+  int status = STATUS_OK;
+  if (seekable) {
+    pfh::Reader body(input);
+    status = copyUnderHeader(header, body, output, names, console.err);
+  } else {
+    status = copyUnderMeasuredHeader(header, input, output, names, console.err);
+  }
+  if (status != STATUS_OK) {
     return status;
   }
   if (FileResult failure = output.finish()) {
     reportFileFailure(console.err, names.output, output.folderName(), *failure);
     warnWriteError(console.err, names.output);
     return STATUS_WRITE_FAILED;
+  }
+  return STATUS_OK;
+}
+
+// Standard output, whatever it is, is never gone back over: a file it appends to would take
+// the finished header at its end.
+int createOnStandardOutput(InputFile& input, const HeaderForBody& header, const CopyNames& names,
+                           Console console) {
+  OutputFile output(dup(STDOUT_FILENO));
+  if (!output.isOpen()) {
+    reportError(console.err, names.output);
+    return STATUS_CANNOT_OPEN_OUTPUT;
+  }
+  if (int status = copyUnderMeasuredHeader(header, input, output, names, console.err);
+      status != STATUS_OK) {
+    return status;
+  }
+  if (!output.close()) {
+    return reportCopyWriteFailure(console.err, names);
   }
   return STATUS_OK;
 }
@@ -80,16 +160,29 @@ int createCommand(const Request& request, Console console) {
   if (!changes) {
     return STATUS_USAGE;
   }
-  CopyNames names{request.operands[0].c_str(), request.operands[1].c_str(), true};
+  bool toStandardOutput = request.operands[1] == "-";
+  CopyNames names{request.operands[0].c_str(),
+                  toStandardOutput ? "standard output" : request.operands[1].c_str(), true};
   pfh::HeaderBuilder builder = headerFor(*changes, names.input);
-  InputFile input = openInputReporting(names.input, console.err);
+  std::optional<JsonHeader> fromJson;
+  if (!request.fromJson.empty()) {
+    if (int status = readJsonHeader(request, *changes, fromJson, console.err);
+        status != STATUS_OK) {
+      return status;
+    }
+  }
+  HeaderForBody header = fromJson ? headerSummingBody(*fromJson) : headerForBody(builder);
+  InputFile input = openOperand(names.input);
   if (!input) {
+    reportError(console.err, names.input);
     return STATUS_CANNOT_OPEN_INPUT;
   }
-  if (int status =
-          refuseUnwritableHeader(headerForBody(builder), input.knownSize(), names, console.err);
+  if (int status = refuseUnwritableHeader(header, input.knownSize(), names, console.err);
       status != STATUS_OK) {
     return status;
   }
-  return createInto(input, builder, names, console);
+  if (toStandardOutput) {
+    return createOnStandardOutput(input, header, names, console);
+  }
+  return createInto(input, header, names, console);
 }

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "directory_file.h"
+#include "entry_edit.h"
 #include "files/exit_status.h"
 #include "files/headed_copy.h"
 #include "files/in_place_report.h"
@@ -11,6 +14,7 @@
 #include "pfh/editor.h"
 #include "pfh/reader.h"
 #include "settings.h"
+#include "sound_header.h"
 #include "subcommands.h"
 
 namespace {
@@ -25,7 +29,7 @@ bool refuseComputed(const Request& request, const std::vector<ItemChange>& chang
                     std::FILE* err) {
   for (std::size_t index = 0; index < changes.size(); ++index) {
     if (isComputed(changes[index].number)) {
-      std::fprintf(err, "pfh edit: %s: %s is computed from the file\n",
+      std::fprintf(err, "%s: %s is computed from the file\n",
                    request.settings[index].option.c_str(),
                    pfh::findItemDef(changes[index].number).name);
       return true;
@@ -44,37 +48,19 @@ int reportFailure(std::FILE* err, const char* name, const InPlaceReplacement& re
 // refused too: its other headers would become the first one's body.
 std::optional<pfh::HeaderEditor> readHeader(pfh::Reader& reader, const InPlaceReplacement& file,
                                             const char* name, std::FILE* err, int& status) {
-  pfh::Step step = reader.next();
-  status = STATUS_BAD_HEADER;
-  switch (step.kind()) {
-  case pfh::StepKind::ReadError:
-    reportSystemError(err, name, step.error());
-    status = STATUS_READ_FAILED;
-    return std::nullopt;
-  case pfh::StepKind::EndOfFile:
-  case pfh::StepKind::StrayBytes:
-    reportNoHeader(err, name);
-    return std::nullopt;
-  case pfh::StepKind::CutShort:
-    std::fprintf(err, "%s: the header is cut short, so it is not edited\n",
-                 shownName(err, name).c_str());
-    return std::nullopt;
-  case pfh::StepKind::Header:
-    break;
-  }
-  if (!step.header().passes()) {
-    std::fprintf(err, "%s: the header fails its checksum (%04x), so it is not edited\n",
-                 shownName(err, name).c_str(), step.header().computedSum());
+  std::optional<pfh::HeaderView> header =
+      readSoundHeader(reader, name, "so it is not edited", err, status);
+  if (!header) {
     return std::nullopt;
   }
-  if (isDirectoryFile(file.descriptor(), step.header(),
+  if (isDirectoryFile(file.descriptor(), *header,
                       static_cast<std::uint64_t>(file.read().st_size))) {
     std::fprintf(err, "%s: holds more than one header (a directory file)\n",
                  shownName(err, name).c_str());
+    status = STATUS_BAD_HEADER;
     return std::nullopt;
   }
-  status = STATUS_OK;
-  return pfh::HeaderEditor(step.header());
+  return pfh::HeaderEditor(*header);
 }
 
 // Writes the edited header and then the body as it stands, the header again once the body's
@@ -99,14 +85,8 @@ int replace(const pfh::HeaderEditor& header, pfh::Reader& reader, InPlaceReplace
   return STATUS_OK;
 }
 
-} // namespace
-
-int editCommand(const Request& request, Console console) {
-  std::optional<std::vector<ItemChange>> changes = readSettings(request, console.err);
-  if (!changes || refuseComputed(request, *changes, console.err)) {
-    return STATUS_USAGE;
-  }
-  const char* name = request.operands[0].c_str();
+// Makes the changes in the header of the file name and replaces the file.
+int editFile(const char* name, const std::vector<ItemChange>& changes, Console console) {
   InPlaceReplacement replacement;
   if (FileResult failure = replacement.open(name)) {
     return reportFailure(console.err, name, replacement, *failure);
@@ -118,7 +98,7 @@ int editCommand(const Request& request, Console console) {
   if (!header) {
     return status;
   }
-  for (ItemChange& change : *changes) {
+  for (const ItemChange& change : changes) {
     if (change.removes) {
       header->remove(change.number);
     } else {
@@ -127,4 +107,20 @@ int editCommand(const Request& request, Console console) {
     }
   }
   return replace(*header, reader, replacement, name, console.err);
+}
+
+} // namespace
+
+int editCommand(const Request& request, Console console) {
+  std::optional<std::vector<ItemChange>> changes = readSettings(request, console.err);
+  if (!changes || refuseComputed(request, *changes, console.err)) {
+    return STATUS_USAGE;
+  }
+  int status = STATUS_OK;
+  bool oneEntry = request.entry || request.fileNumber;
+  for (const std::string& name : request.operands) {
+    status = std::max(status, oneEntry ? editEntry(name.c_str(), request, *changes, console)
+                                       : editFile(name.c_str(), *changes, console));
+  }
+  return status;
 }

@@ -4,11 +4,11 @@
 
 #include "file_problems.h"
 #include "files/exit_status.h"
-#include "files/input_file.h"
+#include "operand.h"
 
 std::optional<HeaderFile> readNamedHeaderFile(const char* name, bool json, Console console,
                                               int& status) {
-  InputFile input = openInput(name);
+  InputFile input = openOperand(name);
   if (!input) {
     reportUnreadable(name, errno, json, console);
     status = STATUS_CANNOT_OPEN_INPUT;
@@ -23,4 +23,8 @@ std::optional<HeaderFile> readNamedHeaderFile(const char* name, bool json, Conso
   }
   status = STATUS_OK;
   return file;
+}
+
+int statusOf(const HeaderFile& file) {
+  return file.passes() ? STATUS_OK : STATUS_BAD_HEADER;
 }

@@ -106,6 +106,12 @@ Json fileJson(const char* file) {
   return object;
 }
 
+Json kindJson(const char* kind, const char* file) {
+  Json object = {{"kind", kind}};
+  putText(object, "file", "fileHex", file);
+  return object;
+}
+
 Json timeJson(std::uint32_t seconds) {
   return {{"seconds", seconds}, {"utc", seconds == 0 ? Json() : Json(pfh::isoUtcText(seconds))}};
 }

@@ -20,6 +20,9 @@ using Json = nlohmann::ordered_json;
 void putText(Json& object, const char* key, const char* hexKey, std::string_view text);
 // The name of a file, which may be any bytes, under "file" (and "fileHex").
 Json fileJson(const char* file);
+// An object that says what it describes under "kind" ("header", "check", "damaged"), then names
+// the file.
+Json kindJson(const char* kind, const char* file);
 // A header time: its seconds, and the moment as ISO 8601 text in UTC (null for 0: never set).
 Json timeJson(std::uint32_t seconds);
 // A checksum as the header gives it (null without its item) and as computed.

@@ -16,6 +16,10 @@ int runRequest(const Request& request, Console console) {
     return createCommand(request, console);
   case Subcommand::Edit:
     return editCommand(request, console);
+  case Subcommand::Extract:
+    return extractCommand(request, console);
+  case Subcommand::Clean:
+    return cleanCommand(request, console);
   }
   return 1;
 }

@@ -15,5 +15,5 @@ struct ItemChange {
 };
 
 // The request's settings, each read by its item's type, in order; none after a message on err
-// that names the option and what it allows.
+// (whose lines carry the subcommand's name) that names the option and what it allows.
 std::optional<std::vector<ItemChange>> readSettings(const Request& request, std::FILE* err);

@@ -23,11 +23,12 @@ void printChecksum(std::FILE* out, const char* label, std::optional<std::uint16_
   std::fputs(expected == computed ? ", passes\n" : ", fails\n", out);
 }
 
-void printReport(const HeaderFile& file, const pfh::HeaderView& header, Console console) {
+void printReport(const HeaderFile& file, const pfh::HeaderView& header, pfh::TimeZone zone,
+                 Console console) {
   for (pfh::Item item : header) {
     const pfh::ItemDef& row = pfh::findItemDef(item.number);
     std::fprintf(console.out, "%s: ", row.name);
-    printItemValue(console.out, row, item, console.terminal);
+    printItemValue(console.out, row, item, console.terminal, zone);
   }
   std::fprintf(console.out, "\nHeader length: %zu%s\nBody length: %llu\n", header.length(),
                file.whole() ? "" : " (cut short)",
@@ -38,7 +39,7 @@ void printReport(const HeaderFile& file, const pfh::HeaderView& header, Console 
 
 void printJson(const HeaderFile& file, const pfh::HeaderView& header, const char* name,
                Console console) {
-  Json object = fileJson(name);
+  Json object = kindJson("header", name);
   object["items"] = itemsJson(header);
   object["headerLength"] = header.length();
   object["wholeHeader"] = file.whole();
@@ -63,7 +64,7 @@ int showFile(const char* name, const Request& request, Console console) {
   if (request.json) {
     printJson(file, header, name, console);
   } else {
-    printReport(file, header, console);
+    printReport(file, header, request.utc ? pfh::TimeZone::Utc : pfh::TimeZone::Local, console);
   }
   // The warnings follow the lines they concern, as vek's do.
   std::fflush(console.out);
@@ -73,7 +74,7 @@ int showFile(const char* name, const Request& request, Console console) {
   if (file.whole() && header.bodyChecksum() != file.bodySum) {
     warnBodyChecksum(console.err, name, file.bodySum);
   }
-  return STATUS_OK;
+  return statusOf(file);
 }
 
 } // namespace

@@ -11,3 +11,5 @@ int dirCommand(const Request& request, Console console);
 int checkCommand(const Request& request, Console console);
 int createCommand(const Request& request, Console console);
 int editCommand(const Request& request, Console console);
+int extractCommand(const Request& request, Console console);
+int cleanCommand(const Request& request, Console console);

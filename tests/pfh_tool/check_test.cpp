@@ -81,11 +81,11 @@ TEST(PfhCheck, NamesEachProblemOfADamagedFileAndFailsTheStatus) {
     }
     EXPECT_EQ(run.out, expected) << check.fault;
     EXPECT_EQ(run.err, "") << check.fault;
-    EXPECT_EQ(run.status, check.problems.empty() ? 0 : 1) << check.fault;
+    EXPECT_EQ(run.status, check.problems.empty() ? 0 : 3) << check.fault;
   }
 }
 
-TEST(PfhCheck, VerboseSaysWhatPassedAndAnUnreadableFileGivesStatusTwo) {
+TEST(PfhCheck, VerboseSaysWhatPassedAndTheStatusIsTheHighestOfTheFiles) {
   TempDir folder;
   folder.write("good", soundFile(ITEMS, BODY));
   folder.write("bad", soundFile(ITEMS, BODY, {.bodySumOff = 1}));
@@ -104,8 +104,9 @@ TEST(PfhCheck, VerboseSaysWhatPassedAndAnUnreadableFileGivesStatusTwo) {
                      "bad: File-size passed\n"
                      "bad: Body-checksum is " +
                          hex4(sum16(BODY) + 1) + ", the body sums to " + hex4(sum16(BODY)) + "\n");
-  EXPECT_EQ(run.err, errorReport("missing", ENOENT));
-  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, messagesOf("check", errorReport("missing", ENOENT)));
+  // The highest of the files' statuses: a file that fails its checks outranks one not read.
+  EXPECT_EQ(run.status, 3);
 }
 
 TEST(PfhCheck, JsonGivesEveryCheckWithWhatTheHeaderSaysAndWhatTheFileShows) {
@@ -114,7 +115,7 @@ TEST(PfhCheck, JsonGivesEveryCheckWithWhatTheHeaderSaysAndWhatTheFileShows) {
   folder.write("f", file);
   folder.write("text", BODY);
   VekRun run = runPfh({"check", "--json", "f", "text"}, {.workingDirectory = folder.path()});
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.err, "");
   std::size_t lineEnd = run.out.find('\n');
   ASSERT_NE(lineEnd, std::string::npos) << run.out;
@@ -138,7 +139,7 @@ TEST(PfhCheck, JsonGivesEveryCheckWithWhatTheHeaderSaysAndWhatTheFileShows) {
             nlohmann::json::array({"File-size is " + std::to_string(file.size() - 10) +
                                    ", the file holds " + std::to_string(file.size()) + " bytes"}));
   nlohmann::json second = nlohmann::json::parse(run.out.substr(lineEnd + 1));
-  EXPECT_EQ(second, nlohmann::json::parse(R"({"file":"text","passes":false,
+  EXPECT_EQ(second, nlohmann::json::parse(R"({"kind":"check","file":"text","passes":false,
       "signature":{"passes":false},"wholeHeader":null,"headerChecksum":null,"bodyOffset":null,
       "fileSize":null,"bodyChecksum":null,"problems":["no Pacsat File Header"]})"));
 }

@@ -7,13 +7,16 @@
 
 namespace {
 
-const std::string PROGRAM_USAGE = "Usage: pfh show [--json] FILE...\n"
-                                  "       pfh list [--json] [--utc] FILE...\n"
-                                  "       pfh dir [--json] [--utc] DIRFILE\n"
-                                  "       pfh check [--json] [--verbose] FILE...\n"
-                                  "       pfh create [OPTION]... INPUT OUTPUT\n"
-                                  "       pfh edit [--set NAME=VALUE]... [--unset NAME]... FILE\n"
-                                  "Try 'pfh --help' for more information.\n";
+const std::string PROGRAM_USAGE =
+    "Usage: pfh show [--json] [--utc] FILE...\n"
+    "       pfh list [--json] [--utc] FILE...\n"
+    "       pfh dir [--json] [--utc] DIRFILE\n"
+    "       pfh check [--json] [--verbose|--quiet] FILE...\n"
+    "       pfh create [OPTION]... INPUT OUTPUT\n"
+    "       pfh edit [--set NAME=VALUE]... [--unset NAME]... [--entry N] FILE...\n"
+    "       pfh extract FILE [OUTPUT]\n"
+    "       pfh clean [--json] [--drop-damaged] DIRFILE\n"
+    "Try 'pfh --help' for more information.\n";
 
 std::string subcommandUsage(const std::string& synopsis) {
   std::string name = synopsis.substr(0, synopsis.find(' '));
@@ -27,17 +30,18 @@ struct RefusedLine {
 };
 
 TEST(PfhCommandLine, RefusesAMalformedLineWithAShortUsageAndStatusOne) {
-  const std::string show = subcommandUsage("show [--json] FILE...");
+  const std::string show = subcommandUsage("show [--json] [--utc] FILE...");
   const std::string dir = subcommandUsage("dir [--json] [--utc] DIRFILE");
   const std::string create = subcommandUsage("create [OPTION]... INPUT OUTPUT");
-  const std::string edit = subcommandUsage("edit [--set NAME=VALUE]... [--unset NAME]... FILE");
+  const std::string edit =
+      subcommandUsage("edit [--set NAME=VALUE]... [--unset NAME]... [--entry N] FILE...");
   const std::vector<RefusedLine> cases = {
       {{}, "", PROGRAM_USAGE},
       {{"bogus"}, "pfh: unknown subcommand 'bogus'\n", PROGRAM_USAGE},
       {{"--bogus"}, "pfh: unknown option '--bogus'\n", PROGRAM_USAGE},
       {{"show"}, "pfh show: missing FILE\n", show},
-      {{"show", "--utc", "f"}, "pfh show: unknown option '--utc'\n", show},
-      {{"show", "-j", "f"}, "pfh show: unknown option '-j'\n", show},
+      {{"show", "--verbose", "f"}, "pfh show: unknown option '--verbose'\n", show},
+      {{"show", "-q", "f"}, "pfh show: unknown option '-q'\n", show},
       {{"show", "--json=yes", "f"}, "pfh show: option '--json' takes no value\n", show},
       {{"dir", "a", "b"}, "pfh dir: unexpected argument 'b'\n", dir},
       {{"create", "in"}, "pfh create: missing OUTPUT\n", create},
@@ -48,6 +52,10 @@ TEST(PfhCommandLine, RefusesAMalformedLineWithAShortUsageAndStatusOne) {
       {{"edit", "--set", "=x", "f"}, "pfh edit: --set takes NAME=VALUE, not '=x'\n", edit},
       {{"edit", "--unset=", "f"}, "pfh edit: --unset takes NAME, not ''\n", edit},
       {{"edit", "--title=x", "f"}, "pfh edit: unknown option '--title'\n", edit},
+      {{"extract"}, "pfh extract: missing FILE\n", subcommandUsage("extract FILE [OUTPUT]")},
+      {{"extract", "f", "out", "more"},
+       "pfh extract: unexpected argument 'more'\n",
+       subcommandUsage("extract FILE [OUTPUT]")},
   };
   for (const RefusedLine& refused : cases) {
     VekRun run = runPfh(refused.arguments);
@@ -69,7 +77,8 @@ TEST(PfhCommandLine, HelpAndVersionGoToStandardOutput) {
   EXPECT_TRUE(help.out.starts_with("Usage: pfh SUBCOMMAND [OPTION]... FILE...\n")) << help.out;
   EXPECT_EQ(help.err, "");
 
-  for (std::string subcommand : {"show", "list", "dir", "check", "create", "edit"}) {
+  for (std::string subcommand :
+       {"show", "list", "dir", "check", "create", "edit", "extract", "clean"}) {
     // --help answers even beside operands that would be refused, and opens no file.
     VekRun run = runPfh({subcommand, "no-such-file", "--help"});
     EXPECT_EQ(run.status, 0) << subcommand;
@@ -83,7 +92,7 @@ TEST(PfhCommandLine, OptionsMayFollowTheNamesAndDoubleDashEndsThem) {
   folder.write("-f", header({textItem(34, "T")}));
   folder.write("g", header({textItem(34, "U")}));
   VekRun run = runPfh({"check", "g", "--verbose", "--", "-f"}, {.workingDirectory = folder.path()});
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 3);
   EXPECT_TRUE(run.out.starts_with("g: signature passed\n")) << run.out;
   EXPECT_NE(run.out.find("\n-f: signature passed\n"), std::string::npos) << run.out;
 

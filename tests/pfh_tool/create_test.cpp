@@ -140,16 +140,64 @@ TEST(PfhCreate, ReplacesAnExistingOutputKeepingItsModeAndRefusesTheInputItself) 
 
   VekRun same = runPfh({"create", "in.txt", "in.txt"}, {.workingDirectory = folder.path()});
   EXPECT_EQ(same.status, 4);
-  EXPECT_EQ(same.err, "in.txt: input and output are the same file\n");
+  EXPECT_EQ(same.err, "pfh create: in.txt: input and output are the same file\n");
   EXPECT_EQ(readFile(folder.file("in.txt")), INPUT);
 
   VekRun missing = runPfh({"create", "nothing", "new.pfh"}, {.workingDirectory = folder.path()});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, errorReport("nothing", ENOENT));
+  EXPECT_EQ(missing.err, messagesOf("create", errorReport("nothing", ENOENT)));
 
   VekRun device = runPfh({"create", "in.txt", "/dev/null"}, {.workingDirectory = folder.path()});
   EXPECT_EQ(device.status, 0) << device.err;
   EXPECT_EQ(fileNamesIn(folder.path()), (std::vector<std::string>{"in.txt", "out.pfh"}));
+}
+
+struct PipedCreation {
+  std::string what;
+  std::string input;  // the INPUT operand
+  std::string output; // the OUTPUT operand
+  bool inputPiped;
+  bool outputPiped;
+};
+
+// A header cannot be gone back over on a pipe: it is made before the body, and the file is the
+// one a regular output gets.
+TEST(PfhCreate, WritesToAPipeOrStandardOutputTheFileItWritesToARegularOne) {
+  const std::vector<PipedCreation> cases = {
+      {"a file to a pipe as -", "in.txt", "-", false, true},
+      {"a file to a pipe as /dev/stdout", "in.txt", "/dev/stdout", false, true},
+      {"a pipe to a pipe", "-", "-", true, true},
+      {"a file to standard output that is a file", "in.txt", "-", false, false},
+      {"standard input that is a file", "-", "-", false, false},
+  };
+  const Bytes input = concat({INPUT, Bytes(200000, 'x')});
+  for (const PipedCreation& creation : cases) {
+    TempDir folder;
+    folder.write("in.txt", input);
+    const std::vector<std::string> options = {"--title=Net", "--user-filename=in.txt"};
+    std::vector<std::string> arguments = {"create"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.insert(arguments.end(), {"in.txt", "regular.pfh"});
+    ASSERT_EQ(runPfh(arguments, {.workingDirectory = folder.path()}).status, 0);
+    arguments.resize(arguments.size() - 2);
+    arguments.insert(arguments.end(), {creation.input, creation.output});
+    VekRun run = runPfh(arguments, {.workingDirectory = folder.path(),
+                                    .input = std::string(input.begin(), input.end()),
+                                    .inputThroughPipe = creation.inputPiped,
+                                    .timeLimit = 30,
+                                    .outputThroughPipe = creation.outputPiped});
+    EXPECT_EQ(run.status, 0) << creation.what << ": " << run.err;
+    EXPECT_EQ(run.err, "") << creation.what;
+    folder.write("piped.pfh", bytesOf(run.out));
+    for (const char* name : {"regular.pfh", "piped.pfh"}) {
+      ASSERT_EQ(
+          runPfh({"edit", "--set", "Create-time=0", name}, {.workingDirectory = folder.path()})
+              .status,
+          0);
+    }
+    EXPECT_EQ(readFile(folder.file("piped.pfh")), readFile(folder.file("regular.pfh")))
+        << creation.what;
+  }
 }
 
 } // namespace

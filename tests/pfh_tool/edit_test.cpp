@@ -119,32 +119,32 @@ TEST(PfhEdit, RefusesAndLeavesTheFileAsItWas) {
       {"a computed item",
        good,
        {"--set", "Body-offset=3"},
-       "pfh edit: --set Body-offset: Body-offset is computed from the file\n",
+       "--set Body-offset: Body-offset is computed from the file\n",
        1},
       {"a computed item removed",
        good,
        {"--unset", "File-size"},
-       "pfh edit: --unset File-size: File-size is computed from the file\n",
+       "--unset File-size: File-size is computed from the file\n",
        1},
       {"an unknown name",
        good,
        {"--unset", "Titel"},
-       "pfh edit: --unset Titel: no such item; a catalogue name or a number from 1 to 65535\n",
+       "--unset Titel: no such item; a catalogue name or a number from 1 to 65535\n",
        1},
       {"item 0",
        good,
        {"--set", "0=00"},
-       "pfh edit: --set 0: no such item; a catalogue name or a number from 1 to 65535\n",
+       "--set 0: no such item; a catalogue name or a number from 1 to 65535\n",
        1},
       {"a value too long",
        good,
        {"--set", "File-name=NINECHARS"},
-       "pfh edit: --set File-name: at most 8 bytes, not 9\n",
+       "--set File-name: at most 8 bytes, not 9\n",
        1},
       {"a time out of range",
        good,
        {"--set", "Expire-time=4294967296"},
-       "pfh edit: --set Expire-time: seconds from 0 to 4294967295 or a UTC time from "
+       "--set Expire-time: seconds from 0 to 4294967295 or a UTC time from "
        "1970-01-01T00:00:00Z to 2106-02-07T06:28:15Z, not '4294967296'\n",
        1},
   };
@@ -155,14 +155,14 @@ TEST(PfhEdit, RefusesAndLeavesTheFileAsItWas) {
     arguments.insert(arguments.end(), refusal.arguments.begin(), refusal.arguments.end());
     arguments.push_back("f");
     VekRun run = runPfh(arguments, {.workingDirectory = folder.path()});
-    EXPECT_EQ(run.err, refusal.message) << refusal.what;
+    EXPECT_EQ(run.err, messagesOf("edit", refusal.message)) << refusal.what;
     EXPECT_EQ(run.status, refusal.status) << refusal.what;
     EXPECT_EQ(readFile(folder.file("f")), refusal.file) << refusal.what;
     EXPECT_EQ(fileNamesIn(folder.path()), std::vector<std::string>{"f"}) << refusal.what;
   }
 
   VekRun device = runPfh({"edit", "/dev/null"});
-  EXPECT_EQ(device.err, "/dev/null: not a regular file\n");
+  EXPECT_EQ(device.err, "pfh edit: /dev/null: not a regular file\n");
   EXPECT_EQ(device.status, 4);
 }
 
@@ -182,7 +182,7 @@ TEST(PfhEdit, RefusesAHeaderLongerThanBodyOffsetCanSay) {
   folder.write("f", file);
   VekRun refused = runPfh({"edit", "--set", "Title=" + std::string(longestTitle + 1, 't'), "f"},
                           {.workingDirectory = folder.path()});
-  EXPECT_EQ(refused.err, "f: the header would be longer than 65535 bytes\n");
+  EXPECT_EQ(refused.err, "pfh edit: f: the header would be longer than 65535 bytes\n");
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(refused.status, 7);
   EXPECT_EQ(readFile(folder.file("f")), file);

@@ -32,7 +32,7 @@ TEST(PfhList, ListsAsVekDoesAndCountsTheFilesNotListed) {
       runPfh({"list", "a", "b", "damaged", "text", "missing"}, {.workingDirectory = folder.path()});
   // The same lines, messages and status: the damaged header is warned of, not counted.
   EXPECT_EQ(pfh.out, vek.out);
-  EXPECT_EQ(pfh.err, vek.err);
+  EXPECT_EQ(pfh.err, messagesOf("list", vek.err));
   EXPECT_EQ(vek.status, 2);
   EXPECT_EQ(pfh.status, 2);
 }
@@ -77,18 +77,19 @@ TEST(PfhDir, ListsAsVekDoesAndOnlyListedHeadersRaiseTheHightime) {
   EXPECT_EQ(run.out, LIST_HEADING + "00000001 00   1500 ALL         G4KLX     0709/1612 Good\n"
                                     "00000003 00   1500 ALL         G4KLX     1227/1152 Older\n"
                                     "Hightime: 30000000 (Sun Jul 09 16:12:48 1995)\n");
-  EXPECT_EQ(run.err, checksumWarning("d", [&] {
-              Bytes damaged = uploadedHeader(2, 0x40000000, "Damaged on the link");
-              return static_cast<std::uint16_t>(damaged[damaged.size() - 5] |
-                                                (damaged[damaged.size() - 4] << 8));
-            }()));
+  EXPECT_EQ(run.err,
+            messagesOf("dir", checksumWarning("d", [&] {
+                         Bytes damaged = uploadedHeader(2, 0x40000000, "Damaged on the link");
+                         return static_cast<std::uint16_t>(damaged[damaged.size() - 5] |
+                                                           (damaged[damaged.size() - 4] << 8));
+                       }())));
   EXPECT_EQ(run.status, 0);
 
   // In local time the lines, the Hightime, the warning and the status are vek's.
   VekRun vek = runVek({"-d", "d"}, {.workingDirectory = folder.path()});
   VekRun pfh = runPfh({"dir", "d"}, {.workingDirectory = folder.path()});
   EXPECT_EQ(pfh.out, vek.out);
-  EXPECT_EQ(pfh.err, vek.err);
+  EXPECT_EQ(pfh.err, messagesOf("dir", vek.err));
   EXPECT_EQ(pfh.status, vek.status);
 }
 

@@ -49,7 +49,8 @@ TEST(PfhSecurity, CreateAndEditFollowALinkOnlyWhereTheSystemsOpenFollowsIt) {
     VekRun run = runPfh(one.arguments, {.workingDirectory = dir.path()});
     EXPECT_EQ(run.status, one.status) << one.arguments[0];
     EXPECT_EQ(run.out, "") << one.arguments[0];
-    EXPECT_EQ(run.err, errorReport("sticky/link", EACCES)) << one.arguments[0];
+    EXPECT_EQ(run.err, messagesOf(one.arguments[0], errorReport("sticky/link", EACCES)))
+        << one.arguments[0];
     EXPECT_EQ(readFile(target), victim) << one.arguments[0];
     EXPECT_EQ(fileNamesIn(dir.file("sticky")), Names{"link"}) << one.arguments[0];
   }
@@ -112,7 +113,7 @@ TEST(PfhSecurity, EditRefusesHardLinksDirectoryFilesAndAChangeMeanwhile) {
     VekRun run = runPfh({"edit", "--set", "Title=x", "f"}, options);
     EXPECT_EQ(run.status, one.status) << one.what;
     EXPECT_EQ(run.out, "") << one.what;
-    EXPECT_EQ(run.err, one.err) << one.what;
+    EXPECT_EQ(run.err, messagesOf("edit", one.err)) << one.what;
     EXPECT_EQ(readFile(file), one.file) << one.what;
     EXPECT_EQ(linkStatusOf(file).st_mode & 07777, one.modeAfter) << one.what;
     EXPECT_EQ(fileNamesIn(dir.path()), names) << one.what;
@@ -136,7 +137,7 @@ TEST(PfhSecurity, NamesReachATerminalWithTheirControlsVisible) {
   dir.write("g", soundFile(ITEMS, BODY));
   RunOptions terminal{.workingDirectory = dir.path(), .terminalOutput = true};
   VekRun check = runPfh({"check", forged}, terminal);
-  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.status, 3);
   EXPECT_EQ(check.out, "x^[[2K^Jt.pfh: no Pacsat File Header\n");
   VekRun piped = runPfh({"check", forged}, {.workingDirectory = dir.path()});
   EXPECT_EQ(piped.out, forged + ": no Pacsat File Header\n");

@@ -154,8 +154,9 @@ TEST(PfhShow, PrintsTheReportsItemsThenLengthsAndChecksums) {
                 std::to_string(BODY.size()) + "\nHeader checksum: computed " + hexOf(headerSum, 4) +
                 ", expected " + hexOf(headerSum, 4) + ", passes\nBody checksum: computed " +
                 hexOf(sum16(BODY), 4) + ", expected " + hexOf(sum16(BODY) + 1, 4) + ", fails\n");
-  EXPECT_EQ(shown.err, "Warning: f: body checksum error (" + hexOf(sum16(BODY), 4) + ")\n");
-  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.err,
+            "pfh show: Warning: f: body checksum error (" + hexOf(sum16(BODY), 4) + ")\n");
+  EXPECT_EQ(shown.status, 3);
 }
 
 TEST(PfhShow, ATextThatIsNotUtf8ComesBackWholeFromItsHex) {
@@ -189,7 +190,9 @@ TEST(PfhShow, AFileWithoutAHeaderOrThatCannotBeReadIsReportedAndGivesItsStatus) 
   folder.write("good", soundFile({}, BODY));
   VekRun run =
       runPfh({"show", "--json", "good", "text", "missing"}, {.workingDirectory = folder.path()});
-  EXPECT_EQ(run.err, "text: no Pacsat File Header\nmissing: No such file or directory\n");
+  EXPECT_EQ(
+      run.err,
+      messagesOf("show", "text: no Pacsat File Header\nmissing: No such file or directory\n"));
   std::vector<std::string> lines = linesOf(run.out);
   ASSERT_EQ(lines.size(), 3U) << run.out;
   EXPECT_EQ(lines[1], R"({"file":"text","error":"no Pacsat File Header"})");

@@ -14,8 +14,9 @@ touch hello.pfh hello.txt ./-y
 
 completion=_pfh
 
-completes '--help --version check create dir edit list show' pfh ''
-completes 'check create' pfh c
+completes '--help --version check clean create dir edit extract list show' pfh ''
+completes 'check clean create' pfh c
+completes '--drop-damaged' pfh clean --d
 completes '--help --json --utc' pfh list -
 completes '--json' pfh show --j
 completes '--verbose' pfh check hello.pfh --v
@@ -25,8 +26,17 @@ completes 'pkarc pkzip' pfh create --compression = pk
 completes 'none pkarc pkzip' pfh create --compression =
 completes '--compression=pkzip' pfh create --compression=pkz
 completes 'Title=' pfh edit --set Ti
+completes '--entry=' pfh edit --e
+completes '--file-number=' pfh edit d --f
 completes 'Upload-time' pfh edit --unset = Up
+# The items edit computes are not offered.
+completes 'File-Description= File-ext= File-name= File-number= File-type=' pfh edit --set File-
+completes 'Body-checksum' pfh edit --unset Bo
+completes '' pfh edit --set Header-
+completes '--help --json --utc' pfh show -
+completes '--quiet' pfh check --q
 completes '' pfh create --title ''
 completes 'hello.pfh hello.txt' pfh show hel
 completes '-y' pfh show -- -
+completes 'hello.pfh hello.txt' pfh extract hel
 completes '' pfh bogus ''

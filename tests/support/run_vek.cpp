@@ -1,6 +1,7 @@
 #include "support/run_vek.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -276,6 +277,11 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
     }
   }
 
+  int outputPipe[2] = {-1, -1};
+  if (options.outputThroughPipe && pipe2(outputPipe, O_CLOEXEC) != 0) {
+    throw std::runtime_error("no pipe for standard output");
+  }
+
   pid_t child = fork();
   if (child < 0) {
     throw std::runtime_error("fork failed");
@@ -299,6 +305,10 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
       }
       close(terminalSlave);
       close(terminalMaster);
+    } else if (options.outputThroughPipe) {
+      if (dup2(outputPipe[1], STDOUT_FILENO) < 0) {
+        _exit(127);
+      }
     } else if (options.outputReaderGone) {
       int ends[2];
       if (pipe(ends) != 0 || dup2(ends[1], STDOUT_FILENO) < 0) {
@@ -362,6 +372,7 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
     options.whileRunning(running);
     close(heldInput[1]);
   }
+  std::string pipedText; // what reached an output pipe
   std::string terminalText;
   if (options.terminalOutput) {
     close(terminalSlave);
@@ -377,6 +388,17 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
     close(pipeEnds[0]);
     close(pipeEnds[1]);
   }
+  if (options.outputThroughPipe) {
+    close(outputPipe[1]);
+    std::array<char, 65536> block{};
+    for (ssize_t got; (got = read(outputPipe[0], block.data(), block.size())) != 0;) {
+      if (got < 0 && errno != EINTR) {
+        throw std::runtime_error("cannot read standard output");
+      }
+      pipedText.append(block.data(), static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    }
+    close(outputPipe[0]);
+  }
   int waitStatus = 0;
   waitpid(child, &waitStatus, 0);
   if (writer > 0) {
@@ -386,6 +408,8 @@ VekRun runVek(const std::vector<std::string>& arguments, const RunOptions& optio
   run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
   if (options.terminalOutput) {
     run.out = terminalText;
+  } else if (options.outputThroughPipe) {
+    run.out = pipedText;
   } else if (options.standardOutput.empty()) {
     run.out = readText(outPath);
   }

@@ -108,7 +108,8 @@ struct RunOptions {
   // Signals blocked, or ignored, when vek starts, as a caller may hand them on.
   std::vector<int> blockedSignals;
   std::vector<int> ignoredSignals;
-  bool outputReaderGone = false; // standard output is a pipe whose reading end is closed
+  bool outputReaderGone = false;  // standard output is a pipe whose reading end is closed
+  bool outputThroughPipe = false; // standard output is a pipe, read into VekRun::out
 };
 
 // Runs the built vek with the arguments and waits for it.

@@ -1,0 +1,231 @@
+#include "entry_edit.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <unistd.h>
+
+#include "files/exit_status.h"
+#include "files/in_place_report.h"
+#include "files/messages.h"
+#include "files/replace_in_place.h"
+#include "pfh/catalogue.h"
+#include "pfh/checksum.h"
+#include "pfh/editor.h"
+#include "pfh/reader.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// The values a directory entry says of its file, which an edit of the entry keeps.
+struct StoredSizes {
+  std::optional<Bytes> fileSize;
+  std::optional<Bytes> bodyOffset;
+
+  // The last of each, as the readers take them.
+  explicit StoredSizes(const pfh::HeaderView& header) {
+    for (pfh::Item item : header) {
+      if (item.number == pfh::ID_FILE_SIZE) {
+        fileSize.emplace(item.value.begin(), item.value.end());
+      } else if (item.number == pfh::ID_BODY_OFFSET) {
+        bodyOffset.emplace(item.value.begin(), item.value.end());
+      }
+    }
+  }
+  const std::optional<Bytes>& of(std::uint16_t number) const {
+    return number == pfh::ID_FILE_SIZE ? fileSize : bodyOffset;
+  }
+};
+
+// The header the editor makes, with File-size and Body-offset as stored (left out where the
+// entry had none) in place of the ones it computes, and its checksum taken again.
+pfh::BuiltHeader withStoredSizes(const pfh::HeaderEditor& editor, const StoredSizes& stored) {
+  pfh::BuiltHeader built = editor.build(0);
+  if (!built.ok()) {
+    return built;
+  }
+  pfh::HeaderView made = pfh::parseHeader(built.bytes).header();
+  Bytes bytes = {0xAA, 0x55};
+  std::size_t sumAt = 0;
+  auto append = [&bytes](std::uint16_t number, std::span<const unsigned char> value) {
+    bytes.insert(bytes.end(), {static_cast<unsigned char>(number & 0xFF),
+                               static_cast<unsigned char>(number >> 8),
+                               static_cast<unsigned char>(value.size())});
+    bytes.insert(bytes.end(), value.begin(), value.end());
+  };
+  for (pfh::Item item : made) {
+    if (item.number == pfh::ID_FILE_SIZE || item.number == pfh::ID_BODY_OFFSET) {
+      if (const std::optional<Bytes>& value = stored.of(item.number)) {
+        append(item.number, *value);
+      }
+    } else if (item.number == pfh::ID_HEADER_CHECKSUM) {
+      sumAt = bytes.size() + 3;
+      append(item.number, Bytes(2, 0));
+    } else {
+      append(item.number, item.value);
+    }
+  }
+  bytes.insert(bytes.end(), {0, 0, 0});
+  if (bytes.size() > 65535) {
+    return {{}, pfh::Refusal::HeaderTooLong};
+  }
+  // The header checksum sums every byte with its own value counted as zero, as written here.
+  pfh::BodyChecksum sum;
+  sum.add(bytes);
+  bytes[sumAt] = static_cast<unsigned char>(sum.value() & 0xFF);
+  bytes[sumAt + 1] = static_cast<unsigned char>(sum.value() >> 8);
+  return {std::move(bytes), pfh::Refusal::None};
+}
+
+// The chosen header: where it lies, and what the edit starts from.
+struct Entry {
+  std::uint64_t offset = 0;
+  std::uint64_t length = 0;
+  bool passes = false;
+  std::uint16_t computedSum = 0;
+  std::optional<pfh::HeaderEditor> editor;
+  std::optional<StoredSizes> stored;
+};
+
+bool chooses(const Request& request, std::uint64_t index, const pfh::HeaderView& header) {
+  return request.entry ? index == *request.entry : header.fileNumber() == request.fileNumber;
+}
+
+// Walks the headers for the one chosen; by file number to the end, so that a number held by two
+// headers is told. Bytes that start no header, or a header cut short, end the walk.
+std::optional<Entry> findEntry(pfh::Reader& reader, const char* name, const Request& request,
+                               std::FILE* err, int& status) {
+  std::optional<Entry> found;
+  std::uint64_t headers = 0;
+  std::size_t matches = 0;
+  for (bool walking = true; walking && !(request.entry && found);) {
+    std::uint64_t offset = reader.position();
+    pfh::Step step = reader.next();
+    switch (step.kind()) {
+    case pfh::StepKind::ReadError:
+      reportSystemError(err, name, step.error());
+      status = STATUS_READ_FAILED;
+      return std::nullopt;
+    case pfh::StepKind::EndOfFile:
+    case pfh::StepKind::StrayBytes:
+    case pfh::StepKind::CutShort:
+      walking = false;
+      break;
+    case pfh::StepKind::Header:
+      if (chooses(request, ++headers, step.header())) {
+        ++matches;
+        found.emplace(Entry{offset, step.header().length(), step.header().passes(),
+                            step.header().computedSum(), pfh::HeaderEditor(step.header()),
+                            StoredSizes(step.header())});
+      }
+      break;
+    }
+  }
+  status = STATUS_BAD_HEADER;
+  if (matches == 0 && request.entry) {
+    std::fprintf(err, "%s: no header %llu: the file holds %llu\n", name,
+                 static_cast<unsigned long long>(*request.entry),
+                 static_cast<unsigned long long>(headers));
+    return std::nullopt;
+  }
+  if (matches != 1) {
+    std::fprintf(err, "%s: %zu headers have file number %08lx%s\n", name, matches,
+                 static_cast<unsigned long>(*request.fileNumber),
+                 matches == 0 ? "" : "; --entry chooses one");
+    return std::nullopt;
+  }
+  if (!found->passes) {
+    std::fprintf(err,
+                 "%s: the header at offset %llu fails its checksum (%04x), so it is not edited\n",
+                 name, static_cast<unsigned long long>(found->offset), found->computedSum);
+    return std::nullopt;
+  }
+  status = STATUS_OK;
+  return found;
+}
+
+// Copies the file read into the replacement, the entry's bytes replaced by header.
+int copyWithEntry(InPlaceReplacement& replacement, const Entry& entry, const Bytes& header,
+                  const char* name, std::FILE* err) {
+  if (lseek(replacement.input().descriptor(), 0, SEEK_SET) < 0) {
+    reportError(err, name);
+    return STATUS_READ_FAILED;
+  }
+  pfh::Reader raw(replacement.input());
+  OutputFile& output = replacement.output();
+  std::uint64_t at = 0; // where the block's first byte lies in the file
+  bool written = false;
+  pfh::Block block = raw.nextBlock();
+  for (; block.kind == pfh::BlockKind::Bytes; block = raw.nextBlock()) {
+    std::span<const unsigned char> bytes = block.bytes;
+    std::uint64_t end = at + bytes.size();
+    std::size_t before =
+        at < entry.offset ? std::min<std::uint64_t>(bytes.size(), entry.offset - at) : 0;
+    std::uint64_t entryEnd = entry.offset + entry.length;
+    std::size_t skipped = std::min<std::uint64_t>(
+        bytes.size() - before, entryEnd > at + before ? entryEnd - (at + before) : 0);
+    bool reachesEntry = !written && at + before == entry.offset && before < bytes.size();
+    if (!output.write(bytes.first(before)) || (reachesEntry && !output.write(header)) ||
+        !output.write(bytes.subspan(before + skipped))) {
+      reportError(err, name);
+      return STATUS_WRITE_FAILED;
+    }
+    written = written || reachesEntry;
+    at = end;
+  }
+  if (block.kind == pfh::BlockKind::ReadError) {
+    reportSystemError(err, name, block.error);
+    return STATUS_READ_FAILED;
+  }
+  return STATUS_OK;
+}
+
+int reportFailure(std::FILE* err, const char* name, const InPlaceReplacement& replacement,
+                  const FileFailure& failure) {
+  return reportInPlaceFailure(err, name, replacement, failure, "edited");
+}
+
+} // namespace
+
+int editEntry(const char* name, const Request& request, const std::vector<ItemChange>& changes,
+              Console console) {
+  InPlaceReplacement replacement;
+  if (FileResult failure = replacement.open(name)) {
+    return reportFailure(console.err, name, replacement, *failure);
+  }
+  int status = STATUS_OK;
+  std::optional<Entry> entry;
+  {
+    pfh::Reader reader(replacement.input());
+    entry = findEntry(reader, name, request, console.err, status);
+  }
+  if (!entry) {
+    return status;
+  }
+  for (const ItemChange& change : changes) {
+    if (change.removes) {
+      entry->editor->remove(change.number);
+    } else {
+      // Read by the item's rules, the value fits it.
+      static_cast<void>(entry->editor->set(change.number, change.value));
+    }
+  }
+  pfh::BuiltHeader header = withStoredSizes(*entry->editor, *entry->stored);
+  if (!header.ok()) {
+    std::fprintf(console.err, "%s: the header would be longer than 65535 bytes\n", name);
+    return STATUS_TOO_LARGE;
+  }
+  if (FileResult failure = replacement.createTemporary()) {
+    return reportFailure(console.err, name, replacement, *failure);
+  }
+  if (int copied = copyWithEntry(replacement, *entry, header.bytes, name, console.err);
+      copied != STATUS_OK) {
+    return copied;
+  }
+  if (FileResult failure = replacement.commit()) {
+    return reportFailure(console.err, name, replacement, *failure);
+  }
+  return STATUS_OK;
+}

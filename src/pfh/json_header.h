@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pfh/editor.h"
+
+// The header made again from the object pfh show --json gives for it: its items in their order,
+// repeated ones and unknown numbers included, each value from its "hex" when it has one, else
+// from its "value" by the item's type. None, with why in refusal, for text that is not such an
+// object.
+struct JsonHeader {
+  pfh::HeaderEditor editor;
+  bool hasBodyChecksum = false; // a Body-checksum to give the new body's sum
+};
+std::optional<JsonHeader> headerFromJson(std::string_view text, std::string& refusal);
