@@ -298,9 +298,20 @@ py::object valueOf(const ItemValue& item) {
   return valueOf(item.number, item.raw);
 }
 
+// The known item of the name a str holds, read in place: a program names the same few items of
+// every header.
+const pfh::ItemDef* namedItem(const py::handle& name) {
+  Py_ssize_t size = 0;
+  const char* letters = PyUnicode_AsUTF8AndSize(name.ptr(), &size);
+  if (letters == nullptr) {
+    throw py::error_already_set();
+  }
+  return pfh::findItemDef(std::string_view(letters, static_cast<std::size_t>(size)));
+}
+
 std::uint16_t numberOf(const py::handle& key) {
   if (py::isinstance<py::str>(key)) {
-    if (const pfh::ItemDef* def = pfh::findItemDef(key.cast<std::string>())) {
+    if (const pfh::ItemDef* def = namedItem(key)) {
       return def->number;
     }
     throw py::key_error(py::repr(key).cast<std::string>() + " names no known item");
@@ -750,8 +761,7 @@ void defineModule(py::module_& module) {
            })
       .def("__contains__",
            [](const OwnedHeader& header, const py::object& key) {
-             if (py::isinstance<py::str>(key) &&
-                 pfh::findItemDef(key.cast<std::string>()) == nullptr) {
+             if (py::isinstance<py::str>(key) && namedItem(key) == nullptr) {
                return false;
              }
              return lastItem(header, numberOf(key)).has_value();
