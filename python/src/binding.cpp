@@ -13,6 +13,8 @@
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -204,38 +206,44 @@ private:
   py::object read_;
 };
 
-// Bytes in memory: a bytes, bytearray, memoryview or mmap object, held while it is read.
-class BufferSource final : public PythonSource {
+// An input and the reader over it: a path or a file object through its PythonSource, a bytes,
+// bytearray, memoryview or mmap object read in place, held (so kept alive and unchanged in size)
+// for as long as the reader may point into it.
+class Input {
 public:
-  explicit BufferSource(py::handle object) : buffer_(object) {}
-
-  ssize_t readBlock(unsigned char* buffer, std::size_t size) override {
-    std::span<const unsigned char> rest = buffer_.bytes().subspan(taken_);
-    std::size_t count = std::min(size, rest.size());
-    std::memcpy(buffer, rest.data(), count);
-    taken_ += count;
-    return static_cast<ssize_t>(count);
+  explicit Input(const py::object& source) {
+    if (py::isinstance<py::str>(source) || py::hasattr(source, "__fspath__")) {
+      source_ = std::make_unique<FileSource>(source);
+    } else if (PyObject_CheckBuffer(source.ptr()) != 0) {
+      buffer_.emplace(source);
+    } else if (py::hasattr(source, "read")) {
+      source_ = std::make_unique<FileObjectSource>(source);
+    } else {
+      throw py::type_error("expected a path, a binary file object or a buffer, not " +
+                           std::string(py::str(source.get_type().attr("__name__"))));
+    }
+    if (source_) {
+      reader_.emplace(*source_);
+    } else {
+      reader_.emplace(pfh::ByteView(buffer_->bytes()));
+    }
   }
-  std::optional<std::uint64_t> knownSize() const override { return buffer_.bytes().size(); }
+
+  pfh::Reader& reader() { return *reader_; }
+  // Raises the exception that a read of the source met, if one did.
+  void raisePending() {
+    if (source_) {
+      source_->raisePending();
+    }
+  }
+  // The name that an OSError of its reads carries; None for one without a name.
+  py::object name() const { return source_ ? source_->name() : py::none(); }
 
 private:
-  HeldBuffer buffer_;
-  std::size_t taken_ = 0;
+  std::unique_ptr<PythonSource> source_; // none for a buffer
+  std::optional<HeldBuffer> buffer_;
+  std::optional<pfh::Reader> reader_; // reads one of the two, so goes first
 };
-
-std::unique_ptr<PythonSource> openSource(const py::object& source) {
-  if (py::isinstance<py::str>(source) || py::hasattr(source, "__fspath__")) {
-    return std::make_unique<FileSource>(source);
-  }
-  if (PyObject_CheckBuffer(source.ptr()) != 0) {
-    return std::make_unique<BufferSource>(source);
-  }
-  if (py::hasattr(source, "read")) {
-    return std::make_unique<FileObjectSource>(source);
-  }
-  throw py::type_error("expected a path, a binary file object or a buffer, not " +
-                       std::string(py::str(source.get_type().attr("__name__"))));
-}
 
 // One item as Python sees it: its number and a copy of its value bytes.
 struct ItemValue {
@@ -265,15 +273,15 @@ py::object utcTime(std::uint32_t seconds) {
 }
 
 py::object valueOf(std::uint16_t number, std::span<const unsigned char> raw) {
-  const pfh::ItemDef& def = itemDef(number);
+  const pfh::ItemDef& def = pfh::findItemDef(number);
+  pfh::Item item{number, raw};
   if (def.type == pfh::ValueType::Text) {
     return textOf(raw);
   }
-  std::optional<std::size_t> width = widthOf(def.type);
-  if (!width || raw.size() != *width) {
+  if (def.type == pfh::ValueType::Raw || !pfh::hasTypedForm(def.type, item)) {
     return py::bytes(reinterpret_cast<const char*>(raw.data()), raw.size());
   }
-  std::uint32_t integer = pfh::Item{number, raw}.integer();
+  std::uint32_t integer = item.integer();
   switch (def.type) {
   case pfh::ValueType::Time:
     return integer == 0 ? py::object(py::none()) : utcTime(integer);
@@ -290,10 +298,21 @@ py::object valueOf(const ItemValue& item) {
   return valueOf(item.number, item.raw);
 }
 
+// The known item of the name a str holds, read in place: a program names the same few items of
+// every header.
+const pfh::ItemDef* namedItem(const py::handle& name) {
+  Py_ssize_t size = 0;
+  const char* letters = PyUnicode_AsUTF8AndSize(name.ptr(), &size);
+  if (letters == nullptr) {
+    throw py::error_already_set();
+  }
+  return pfh::findItemDef(std::string_view(letters, static_cast<std::size_t>(size)));
+}
+
 std::uint16_t numberOf(const py::handle& key) {
   if (py::isinstance<py::str>(key)) {
-    if (std::optional<std::uint16_t> number = numberNamed(key.cast<std::string>())) {
-      return *number;
+    if (const pfh::ItemDef* def = namedItem(key)) {
+      return def->number;
     }
     throw py::key_error(py::repr(key).cast<std::string>() + " names no known item");
   }
@@ -310,7 +329,7 @@ std::uint16_t numberOf(const py::handle& key) {
 
 Bytes bytesOf(std::uint16_t number, const py::handle& value) {
   Bytes bytes;
-  const pfh::ItemDef& def = itemDef(number);
+  const pfh::ItemDef& def = pfh::findItemDef(number);
   if (py::isinstance<py::str>(value)) {
     py::object encoded = py::reinterpret_steal<py::object>(PyUnicode_AsLatin1String(value.ptr()));
     if (!encoded) {
@@ -330,26 +349,19 @@ Bytes bytesOf(std::uint16_t number, const py::handle& value) {
       raiseOverflow(std::string(def.name) + ": a time from 1970 to 2106, not " +
                     std::string(py::str(value)));
     }
-    bytes.resize(4);
-    for (std::size_t i = 0; i < 4; ++i) {
-      bytes[i] = static_cast<unsigned char>(seconds >> (8 * i));
-    }
+    bytes = pfh::lowByteFirst(static_cast<std::uint64_t>(seconds), 4);
   } else if (py::isinstance<py::int_>(value)) {
-    std::optional<std::size_t> width = widthOf(def.type);
-    if (!width) {
+    std::size_t width = pfh::valueWidth(def.type);
+    if (width == 0) {
       throw py::type_error(std::string(def.name) + " (0x" + std::to_string(number) +
                            ") holds bytes or text, not a number");
     }
     py::int_ integer = py::reinterpret_borrow<py::int_>(value);
-    if (integer < py::int_(0) || integer >= py::int_(1ULL << (8 * *width))) {
+    if (integer < py::int_(0) || integer >= py::int_(1ULL << (8 * width))) {
       raiseOverflow(std::string(def.name) + ": " + std::string(py::str(integer)) +
-                    " does not fit in " + std::to_string(*width) + " byte(s)");
+                    " does not fit in " + std::to_string(width) + " byte(s)");
     }
-    auto unsignedValue = integer.cast<unsigned long long>();
-    bytes.resize(*width);
-    for (std::size_t i = 0; i < *width; ++i) {
-      bytes[i] = static_cast<unsigned char>(unsignedValue >> (8 * i));
-    }
+    bytes = pfh::lowByteFirst(integer.cast<std::uint64_t>(), width);
   } else {
     throw py::type_error(std::string(def.name) + ": a value is bytes, a str, an int or a " +
                          "datetime, not a " +
@@ -448,23 +460,22 @@ std::string hex(std::uint32_t value, int digits) {
 class DirectoryReader {
 public:
   DirectoryReader(const py::object& source, bool verify)
-      : source_(openSource(source)), steps_(std::make_unique<HeaderSteps>(*source_)),
-        verify_(verify) {}
+      : input_(std::make_unique<Input>(source)), verify_(verify) {}
 
   py::tuple next() {
-    if (!steps_) {
+    if (!input_) {
       throw py::stop_iteration();
     }
     Found found;
     {
       Busy reading(busy_);
-      found = steps_->next();
+      found = foundIn(input_->reader().next());
     }
     if (found.kind != pfh::StepKind::Header) {
-      py::object filename = source_->name();
-      std::unique_ptr<PythonSource> source = std::move(source_);
+      py::object filename = input_->name();
+      std::unique_ptr<Input> input = std::move(input_);
       close();
-      source->raisePending();
+      input->raisePending();
       if (found.kind == pfh::StepKind::EndOfFile) {
         throw py::stop_iteration();
       }
@@ -480,8 +491,7 @@ public:
     if (busy_) {
       throw std::runtime_error("the directory is being read by another thread");
     }
-    steps_.reset();
-    source_.reset();
+    input_.reset();
   }
 
 private:
@@ -503,8 +513,7 @@ private:
     bool& busy_;
   };
 
-  std::unique_ptr<PythonSource> source_;
-  std::unique_ptr<HeaderSteps> steps_; // reads source_, so goes first
+  std::unique_ptr<Input> input_;
   bool verify_;
   bool busy_ = false;
 };
@@ -540,23 +549,40 @@ std::uint16_t bodyChecksum(const py::object& data) {
 }
 
 py::object check(const py::object& source) {
-  std::unique_ptr<PythonSource> input = openSource(source);
-  FileCheckResult result;
+  Input input(source);
+  pfh::FileCheck result;
   {
     py::gil_scoped_release released;
-    result = checkFile(*input);
+    result = pfh::checkFile(input.reader());
   }
-  input->raisePending();
-  if (result.found.kind != pfh::StepKind::Header) {
-    raiseFor(result.found, input->name());
+  input.raisePending();
+  if (result.error != 0) {
+    raiseOsError(result.error, input.name());
   }
-  bool passes = result.found.header.passes();
-  return python->fileCheck("header"_a = std::move(result.found.header),
-                           "file_size"_a = result.fileSize, "body_checksum"_a = result.bodySum,
-                           "header_passes"_a = passes,
-                           "body_offset_matches"_a = result.bodyOffsetMatches,
-                           "file_size_matches"_a = result.fileSizeMatches,
-                           "body_checksum_matches"_a = result.bodyChecksumMatches);
+  OwnedHeader header = ownHeader(result.view(), result.whole());
+  if (!result.whole()) {
+    Found found{result.kind, 0, std::move(header)};
+    raiseFor(found, input.name());
+  }
+  return python->fileCheck("header"_a = std::move(header), "file_size"_a = result.fileLength(),
+                           "body_checksum"_a = result.bodySum,
+                           "header_passes"_a = result.headerChecksum.passes,
+                           "body_offset_matches"_a = result.bodyOffset.passes,
+                           "file_size_matches"_a = result.fileSize.passes,
+                           "body_checksum_matches"_a = result.bodyChecksum.passes);
+}
+
+// The name of the member of pfh.DropReason for reason.
+const char* dropReasonMember(pfh::DropReason reason) {
+  switch (reason) {
+  case pfh::DropReason::Unnumbered:
+    return "UNNUMBERED";
+  case pfh::DropReason::Superseded:
+    return "SUPERSEDED";
+  case pfh::DropReason::TrailingBytes:
+    return "TRAILING_BYTE";
+  }
+  throw std::logic_error("a reason for a dropped header that the module does not know");
 }
 
 py::object cleanDirectoryOf(const py::object& data) {
@@ -567,8 +593,8 @@ py::object cleanDirectoryOf(const py::object& data) {
     py::gil_scoped_release released;
     result = cleanDirectory(bytes);
   }
-  auto headerAt = [&](const HeaderPlace& place) {
-    return ownHeader(pfh::parseHeader(bytes.subspan(place.offset, place.length)).header(), true);
+  auto headerAt = [&](std::uint64_t offset, std::uint64_t length) {
+    return ownHeader(pfh::parseHeader(bytes.subspan(offset, length)).header(), true);
   };
   const pfh::DirectoryVerdict& verdict = result.verdict;
   if (verdict.fault != pfh::DirectoryFault::None) {
@@ -589,17 +615,16 @@ py::object cleanDirectoryOf(const py::object& data) {
     raiseFor(found, py::none());
   }
   py::list kept;
-  for (const HeaderPlace& place : result.kept) {
-    kept.append(py::make_tuple(place.offset, headerAt(place)));
+  for (const pfh::KeptHeader& header : result.plan.kept) {
+    kept.append(py::make_tuple(header.offset, headerAt(header.offset, header.length)));
   }
   py::list dropped;
-  for (const DroppedPlace& drop : result.dropped) {
-    const char* reason = drop.reason == DropReason::Unnumbered   ? "UNNUMBERED"
-                         : drop.reason == DropReason::Superseded ? "SUPERSEDED"
-                                                                 : "TRAILING_BYTE";
-    py::object header = drop.reason == DropReason::TrailingByte ? py::object(py::none())
-                                                                : py::cast(headerAt(drop.place));
-    dropped.append(python->dropped(drop.place.offset, python->dropReason.attr(reason), header));
+  for (const pfh::DroppedHeader& drop : result.plan.dropped) {
+    py::object header = drop.reason == pfh::DropReason::TrailingBytes
+                            ? py::object(py::none())
+                            : py::cast(headerAt(drop.offset, drop.length));
+    dropped.append(python->dropped(drop.offset,
+                                   python->dropReason.attr(dropReasonMember(drop.reason)), header));
   }
   return python->cleaning("kept"_a = kept, "dropped"_a = dropped,
                           "already_clean"_a = result.alreadyClean,
@@ -607,11 +632,12 @@ py::object cleanDirectoryOf(const py::object& data) {
 }
 
 py::object itemName(const ItemValue& item) {
-  return py::str(itemDef(item.number).name);
+  return py::str(pfh::findItemDef(item.number).name);
 }
 
 std::string itemRepr(const ItemValue& item) {
-  return "pfh.Item(0x" + hex(item.number, 2) + " " + std::string(itemDef(item.number).name) + ": " +
+  return "pfh.Item(0x" + hex(item.number, 2) + " " +
+         std::string(pfh::findItemDef(item.number).name) + ": " +
          std::string(py::repr(valueOf(item))) + ")";
 }
 
@@ -645,7 +671,9 @@ void defineModule(py::module_& module) {
   if (PyDateTimeAPI == nullptr) {
     throw py::error_already_set();
   }
-  module.attr("__version__") = VEK_VERSION;
+  pfh::Version version = pfh::version();
+  module.attr("__version__") = std::to_string(version.major) + "." + std::to_string(version.minor) +
+                               "." + std::to_string(version.patch);
 
   py::class_<ItemValue>(module, "Item", "One item of a header: its number and value bytes.")
       .def(py::init([](std::uint16_t number, const py::object& raw) {
@@ -661,7 +689,7 @@ void defineModule(py::module_& module) {
       .def_property_readonly("type",
                              [](const ItemValue& item) {
                                return python->valueType(
-                                   static_cast<int>(itemDef(item.number).type));
+                                   static_cast<int>(pfh::findItemDef(item.number).type));
                              })
       .def_property_readonly("raw", [](const ItemValue& item) { return bytesObject(item.raw); })
       .def_property_readonly("length", [](const ItemValue& item) { return item.raw.size(); })
@@ -733,7 +761,7 @@ void defineModule(py::module_& module) {
            })
       .def("__contains__",
            [](const OwnedHeader& header, const py::object& key) {
-             if (py::isinstance<py::str>(key) && !numberNamed(key.cast<std::string>())) {
+             if (py::isinstance<py::str>(key) && namedItem(key) == nullptr) {
                return false;
              }
              return lastItem(header, numberOf(key)).has_value();
@@ -745,7 +773,7 @@ void defineModule(py::module_& module) {
            [](const OwnedHeader& header) {
              py::dict values;
              for (const ItemValue& item : itemsOf(header)) {
-               const pfh::ItemDef& def = itemDef(item.number);
+               const pfh::ItemDef& def = pfh::findItemDef(item.number);
                py::object key = def.number != 0 ? py::object(py::str(def.name))
                                                 : py::object(py::int_(item.number));
                values[key] = valueOf(item);
@@ -764,7 +792,7 @@ void defineModule(py::module_& module) {
                 throw py::value_error("an empty item numbered 0 would end the header");
               }
             }
-            Bytes edited = editKeepingOrder(header, values);
+            Bytes edited = editHeader(header, values);
             Found found = parseStart(edited);
             return std::move(found.header);
           },

@@ -1,5 +1,6 @@
 """Reading one header: its checksums, its items and their values, and the faults."""
 
+import ctypes
 import datetime
 import pickle
 
@@ -175,3 +176,16 @@ def test_parse_agrees_with_a_plain_reading_of_the_format(data):
     assert [(i.number, i.raw) for i in h] == model.items
     assert (h.computed_checksum, h.header_checksum) == (model.computed, model.expected)
     assert (h.file_number, h.body_checksum) == (model.file_number, model.body_checksum)
+
+
+def test_the_version_is_the_loaded_librarys():
+    class Version(ctypes.Structure):
+        _fields_ = [("major", ctypes.c_int), ("minor", ctypes.c_int), ("patch", ctypes.c_int)]
+
+    with open("/proc/self/maps") as maps:
+        paths = {line.split()[-1] for line in maps if "/libpfh.so" in line}
+    assert len(paths) == 1
+    version = ctypes.CDLL(paths.pop())._ZN3pfh7versionEv  # pfh::version()
+    version.restype = Version
+    got = version()
+    assert pfh.__version__ == f"{got.major}.{got.minor}.{got.patch}"

@@ -71,7 +71,9 @@ def test_replace_keeps_the_order_and_the_body():
     old = pfh.parse(pfh.build({"Title": "old", "Keywords": "k", 0x99: b"x"}, body=body))
     new = old.replace({"Title": "a longer title", "Keywords": None, 0x77: b"\x01"})
     assert new.passes
-    assert [i.number for i in new] == [i.number for i in old if i.number != 35] + [0x77]
+    kept = [i.number for i in old if i.number != 35]
+    at = kept.index(0x99)  # a new item goes before the first of a higher number
+    assert [i.number for i in new] == kept[:at] + [0x77] + kept[at:]
     assert new["Title"].value == "a longer title" and "Keywords" not in new
     assert new["Body-offset"].value == new.length
     assert new["File-size"].value == new.length + len(body)
@@ -79,16 +81,21 @@ def test_replace_keeps_the_order_and_the_body():
     assert pfh.check(new.bytes + body).ok
 
 
-def test_replace_changes_the_last_of_repeated_items_and_adds_a_checksum_when_missing():
-    old = pfh.parse(header([(34, b"one"), (34, b"two")], checksum=False), verify=False)
+def test_replace_sets_the_first_of_repeated_items_and_adds_the_computed_ones():
+    old = pfh.parse(header([(0x99, b"u"), (34, b"one"), (34, b"two")], checksum=False),
+                    verify=False)
     new = old.replace([("Title", "three")])
-    assert [(i.number, i.value) for i in new][:2] == [(34, "one"), (34, "three")]
-    assert new.passes and new.header_checksum is not None
+    # Without a File-size the header is taken to have no body.
+    assert [(i.number, i.value) for i in new] == [
+        (4, new.length), (10, new.header_checksum), (11, new.length), (0x99, b"u"), (34, "three")]
+    assert new.passes
 
 
 def test_replace_refuses_what_would_break_the_header():
     with pytest.raises(ValueError):
         pfh.parse(header([(34, b"x")])).replace({0: b""})
+    with pytest.raises(ValueError):  # longer than the catalogue allows
+        pfh.parse(header([(34, b"x")])).replace({"File-ext": "toolong"})
     with pytest.raises(pfh.CutShortError) as cut:
         pfh.parse(header([(34, b"x")])[:-4])
     with pytest.raises(ValueError):
