@@ -61,7 +61,8 @@ void Reader::State::replaceBuffer(std::size_t size, std::size_t lead) {
   if (kept != 0) {
     std::memcpy(fresh + lead, buffer + start, kept);
   }
-  discarded += start - lead;
+  // In 64 bits: lead may exceed start, and a 32-bit size_t would wrap.
+  discarded = discarded + start - lead;
   owner = std::move(larger);
   buffer = fresh;
   bytes = fresh;
@@ -98,7 +99,7 @@ bool Reader::State::readMore() {
       replaceBuffer(2 * capacity, lead); // a header longer than the buffer
     } else {
       std::memmove(buffer + lead, buffer + start, kept);
-      discarded += start - lead;
+      discarded = discarded + start - lead;
       start = lead;
       filled = lead + kept;
     }
