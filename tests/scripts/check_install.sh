@@ -24,9 +24,17 @@ DESTDIR=$scratch/root "$cmake" --install "$build" --prefix /usr/local >"$scratch
   fail "cmake --install into /usr/local failed: $(cat "$scratch/install.log")"
 checkVekRuns "$scratch/root/usr/local/bin/vek" "$built" "$sourceDir/examples/hello.pfh" "$scratch"
 checkPfhRuns "$scratch/root/usr/local/bin/pfh" "$sourceDir/examples/hello.pfh" "$scratch"
-# With the Python binding built, the install holds it where Debian's Python looks.
+# With the Python binding built, the install holds it where Debian's Python looks under a prefix
+# other than /usr: lib/python3.X/dist-packages, which is on its path for /usr/local. The module
+# finds the library by itself there too.
 if [[ ${VEK_PYTHON:-0} == 1 ]]; then
-  checkPythonRuns "$prefix/lib/python3/dist-packages" "$version" "$sourceDir/examples/hello.pfh"
+  pythonVersion=$(/usr/bin/python3 -c 'import sys; print("%d.%d" % sys.version_info[:2])')
+  checkPythonRuns "$prefix/lib/python$pythonVersion/dist-packages" "$version" \
+    "$sourceDir/examples/hello.pfh"
+  [[ -d $scratch/root/usr/local/lib/python$pythonVersion/dist-packages/pfh ]] ||
+    fail "the Python package is not where Python $pythonVersion looks under /usr/local"
+  /usr/bin/python3 -c 'import sys; sys.exit("/usr/local/lib/python'"$pythonVersion"'/dist-packages" not in sys.path)' ||
+    fail "Python $pythonVersion does not look in /usr/local/lib/python$pythonVersion/dist-packages"
 fi
 
 # Without gzip the install stops and says what to install (CMake wraps the message's lines).
