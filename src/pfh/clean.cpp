@@ -83,10 +83,11 @@ void reportDamaged(const char* name, const DamagedEntry& entry, bool dropped, bo
                    Console console) {
   auto offset = static_cast<unsigned long long>(entry.offset);
   if (entry.fault == pfh::DirectoryFault::FailedCheck) {
-    std::fprintf(console.err, "%s: offset %llu: header checksum error (%04x), ", name, offset,
-                 entry.computedSum);
+    std::fprintf(console.err, "%s: offset %llu: header checksum error (%04x), ",
+                 shownName(console.err, name).c_str(), offset, entry.computedSum);
   } else {
-    std::fprintf(console.err, "%s: offset %llu: %s, ", name, offset, faultName(entry.fault));
+    std::fprintf(console.err, "%s: offset %llu: %s, ", shownName(console.err, name).c_str(), offset,
+                 faultName(entry.fault));
   }
   if (entry.fileNumber) {
     std::fprintf(console.err, "file number %08lx", static_cast<unsigned long>(*entry.fileNumber));
@@ -124,7 +125,8 @@ int clean(const char* name, const Request& request, Console console) {
     reportDamaged(name, entry, request.dropDamaged, request.json, console);
   }
   if (!request.dropDamaged) {
-    std::fprintf(console.err, "%s: not cleaned, since headers in it are damaged\n", name);
+    std::fprintf(console.err, "%s: not cleaned, since headers in it are damaged\n",
+                 shownName(console.err, name).c_str());
     return STATUS_BAD_HEADER;
   }
   collection.cleaning.reset();

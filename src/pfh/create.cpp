@@ -73,7 +73,7 @@ int readJsonHeader(const Request& request, const std::vector<ItemChange>& change
   std::string refusal;
   header = headerFromJson(*text, refusal);
   if (!header) {
-    std::fprintf(err, "%s: %s\n", name, refusal.c_str());
+    std::fprintf(err, "%s: %s\n", shownName(err, name).c_str(), refusal.c_str());
     return STATUS_BAD_HEADER;
   }
   for (const ItemChange& change : changes) {

@@ -125,14 +125,14 @@ std::optional<Entry> findEntry(pfh::Reader& reader, const char* name, const Requ
   }
   status = STATUS_BAD_HEADER;
   if (matches == 0 && request.entry) {
-    std::fprintf(err, "%s: no header %llu: the file holds %llu\n", name,
+    std::fprintf(err, "%s: no header %llu: the file holds %llu\n", shownName(err, name).c_str(),
                  static_cast<unsigned long long>(*request.entry),
                  static_cast<unsigned long long>(headers));
     return std::nullopt;
   }
   if (matches != 1) {
-    std::fprintf(err, "%s: %zu headers have file number %08lx%s\n", name, matches,
-                 static_cast<unsigned long>(*request.fileNumber),
+    std::fprintf(err, "%s: %zu headers have file number %08lx%s\n", shownName(err, name).c_str(),
+                 matches, static_cast<unsigned long>(*request.fileNumber),
                  matches == 0 ? "" : "; --entry chooses one");
     return std::nullopt;
   }
@@ -214,7 +214,8 @@ int editEntry(const char* name, const Request& request, const std::vector<ItemCh
   }
   pfh::BuiltHeader header = withStoredSizes(*entry->editor, *entry->stored);
   if (!header.ok()) {
-    std::fprintf(console.err, "%s: the header would be longer than 65535 bytes\n", name);
+    std::fprintf(console.err, "%s: the header would be longer than 65535 bytes\n",
+                 shownName(console.err, name).c_str());
     return STATUS_TOO_LARGE;
   }
   if (FileResult failure = replacement.createTemporary()) {

@@ -93,12 +93,13 @@ int extractCommand(const Request& request, Console console) {
   }
   // A body that fails its checksum is not kept where it can be given up.
   if (!expectedSum) {
-    std::fprintf(console.err, "%s: no Body-checksum item, so the body cannot be checked\n", name);
+    std::fprintf(console.err, "%s: no Body-checksum item, so the body cannot be checked\n",
+                 shownName(console.err, name).c_str());
     return STATUS_BAD_HEADER;
   }
   if (*expectedSum != sum.value()) {
-    std::fprintf(console.err, "%s: the body sums to %04x, Body-checksum is %04x\n", name,
-                 sum.value(), *expectedSum);
+    std::fprintf(console.err, "%s: the body sums to %04x, Body-checksum is %04x\n",
+                 shownName(console.err, name).c_str(), sum.value(), *expectedSum);
     return STATUS_BAD_HEADER;
   }
   if (FileResult failure = output.finish()) {

@@ -110,7 +110,7 @@ int copyUnderMeasuredHeader(const HeaderForBody& header, InputFile& input, ByteS
   }
   // The header already sent describes the first reading; a second that differs is not its body.
   if (copied.length != measured.length || copied.sum != measured.sum) {
-    std::fprintf(err, "%s: changed while it was being read\n", names.input);
+    std::fprintf(err, "%s: changed while it was being read\n", shownName(err, names.input).c_str());
     return STATUS_CHANGED_MEANWHILE;
   }
   return STATUS_OK;

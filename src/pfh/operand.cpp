@@ -37,7 +37,7 @@ std::optional<std::string> readOperandText(const char* name, std::size_t most, s
       return text;
     }
     if (text.size() + static_cast<std::size_t>(count) > most) {
-      std::fprintf(err, "%s: longer than %zu bytes\n", name, most);
+      std::fprintf(err, "%s: longer than %zu bytes\n", shownName(err, name).c_str(), most);
       status = STATUS_TOO_LARGE;
       return std::nullopt;
     }

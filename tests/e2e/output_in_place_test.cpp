@@ -17,10 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-constexpr uid_t OWNER = 4242;
-constexpr uid_t OTHER_USER = 4244;
-constexpr gid_t GROUP = 4343;
-
 const Bytes OLDER_FILE = bytesOf("an older file");
 const Bytes BODY(3000, 'b');
 const Bytes DATA = bytesOf("the data of a new file");
@@ -70,7 +66,7 @@ TEST(OutputInPlace, AFileIsReplacedOnlyWhereTheNewFileCanBeAllTheOldOneWas) {
   struct Situation {
     std::string what;
     std::optional<RunAs> runAs;
-    mode_t mode;       // of out.pfh, owned by OWNER and GROUP
+    mode_t mode;       // of out.pfh, owned by TEST_OWNER and TEST_GROUP
     bool sharedFolder; // work/ takes new files from anyone; else only from root
     bool secondName;   // link.pfh is a hard link to out.pfh
     bool replaced;     // out.pfh is a new file afterwards
@@ -80,12 +76,12 @@ TEST(OutputInPlace, AFileIsReplacedOnlyWhereTheNewFileCanBeAllTheOldOneWas) {
       {"root onto another user's file", std::nullopt, 0604, true, false, true, 0604},
       {"root onto another user's set-user-ID program", std::nullopt, 06755, true, false, true,
        0755},
-      {"the owner, a member of the group", RunAs{OWNER, OWNER, {GROUP}}, 0644, true, false, true,
-       0644},
-      {"the owner, in a folder that takes no new file", RunAs{OWNER, OWNER, {GROUP}}, 0644, false,
-       false, false, 0644},
-      {"another user who may write the file", RunAs{OTHER_USER, OTHER_USER}, 0666, true, false,
-       false, 0666},
+      {"the owner, a member of the group", RunAs{TEST_OWNER, TEST_OWNER, {TEST_GROUP}}, 0644, true,
+       false, true, 0644},
+      {"the owner, in a folder that takes no new file", RunAs{TEST_OWNER, TEST_OWNER, {TEST_GROUP}},
+       0644, false, false, false, 0644},
+      {"another user who may write the file", RunAs{TEST_OTHER_USER, TEST_OTHER_USER}, 0666, true,
+       false, false, 0666},
       {"root onto a file with a second name", std::nullopt, 0644, true, true, false, 0644},
   };
   for (const Mode& mode : modes()) {
@@ -93,7 +89,7 @@ TEST(OutputInPlace, AFileIsReplacedOnlyWhereTheNewFileCanBeAllTheOldOneWas) {
       TempDir dir;
       fs::path work = prepare(dir);
       fs::path out = work / "out.pfh";
-      ASSERT_EQ(chown(out.c_str(), OWNER, GROUP), 0);
+      ASSERT_EQ(chown(out.c_str(), TEST_OWNER, TEST_GROUP), 0);
       ASSERT_EQ(chmod(out.c_str(), one.mode), 0);
       fs::permissions(work, fs::perms(one.sharedFolder ? 0777 : 0755));
       if (one.secondName) {
@@ -113,8 +109,8 @@ TEST(OutputInPlace, AFileIsReplacedOnlyWhereTheNewFileCanBeAllTheOldOneWas) {
       }
       struct stat after = statusOf(out);
       EXPECT_EQ(after.st_ino != oldInode, one.replaced) << where;
-      EXPECT_EQ(after.st_uid, OWNER) << where;
-      EXPECT_EQ(after.st_gid, GROUP) << where;
+      EXPECT_EQ(after.st_uid, TEST_OWNER) << where;
+      EXPECT_EQ(after.st_gid, TEST_GROUP) << where;
       EXPECT_EQ(after.st_mode & 07777, one.modeAfter) << where;
       EXPECT_EQ(fileNamesIn(work), before) << where;
     }
@@ -129,14 +125,14 @@ TEST(OutputInPlace, CtrlCAtTheFirstPromptLeavesAFileWrittenInPlaceAsItWas) {
   std::vector<Situation> situations = {{"a file with a second name", std::nullopt}};
   // Only root can give the file to a user whom the folder refuses.
   if (geteuid() == 0) {
-    situations.push_back({"a folder that takes no new file", RunAs{OWNER, OWNER}});
+    situations.push_back({"a folder that takes no new file", RunAs{TEST_OWNER, TEST_OWNER}});
   }
   for (const Situation& one : situations) {
     TempDir dir;
     fs::path work = prepare(dir);
     fs::path out = work / "out.pfh";
     if (one.runAs) {
-      ASSERT_EQ(chown(out.c_str(), OWNER, OWNER), 0);
+      ASSERT_EQ(chown(out.c_str(), TEST_OWNER, TEST_OWNER), 0);
     } else {
       fs::create_hard_link(out, work / "link.pfh");
     }

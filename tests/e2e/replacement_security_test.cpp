@@ -20,10 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-constexpr uid_t OWNER = 4242;
-constexpr uid_t OTHER_USER = 4244;
-constexpr gid_t GROUP = 4343;
-
 const Bytes BODY(3000, 'b');
 const Bytes DATA = bytesOf("the data of a new file");
 const Bytes VICTIM = bytesOf("a file of root's that no upload may reach");
@@ -55,7 +51,8 @@ std::string temporaryIn(const fs::path& folder) {
 bool otherUserCanRead(const fs::path& file) {
   pid_t child = fork();
   if (child == 0) {
-    if (setgroups(0, nullptr) != 0 || setgid(OTHER_USER) != 0 || setuid(OTHER_USER) != 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(TEST_OTHER_USER) != 0 ||
+        setuid(TEST_OTHER_USER) != 0) {
       _exit(2);
     }
     _exit(open(file.c_str(), O_RDONLY) >= 0 ? 0 : 1);
@@ -92,7 +89,7 @@ TEST(ReplacementSecurity, ALinkIsFollowedOnlyWhereTheSystemsOpenFollowsIt) {
     fs::path victim = dir.write("victim", one.link == "dir" ? UNORDERED : VICTIM);
     fs::path link = work / "sticky" / one.link;
     fs::create_symlink("../victim", link);
-    ASSERT_EQ(lchown(link.c_str(), OTHER_USER, OTHER_USER), 0);
+    ASSERT_EQ(lchown(link.c_str(), TEST_OTHER_USER, TEST_OTHER_USER), 0);
     VekRun run = runVek(one.arguments, {.workingDirectory = work, .closedInput = true});
     std::string where = one.arguments[0];
     EXPECT_EQ(run.status, one.status) << where;
@@ -155,7 +152,7 @@ TEST(ReplacementSecurity, TheTemporaryFileIsPrivateUntilItIsWhole) {
     TempDir dir;
     fs::path work = prepareInputs(dir);
     fs::path out = dir.write("out", UNORDERED);
-    ASSERT_EQ(chown(out.c_str(), OWNER, GROUP), 0);
+    ASSERT_EQ(chown(out.c_str(), TEST_OWNER, TEST_GROUP), 0);
     ASSERT_EQ(chmod(out.c_str(), 0640), 0);
     std::string where = one.arguments[0] + " at its " + one.call;
     struct stat atPause {};
@@ -177,8 +174,8 @@ TEST(ReplacementSecurity, TheTemporaryFileIsPrivateUntilItIsWhole) {
     EXPECT_FALSE(readable) << where;
     struct stat after = linkStatusOf(out);
     EXPECT_EQ(after.st_mode & 07777, 0640u) << where;
-    EXPECT_EQ(after.st_uid, OWNER) << where;
-    EXPECT_EQ(after.st_gid, GROUP) << where;
+    EXPECT_EQ(after.st_uid, TEST_OWNER) << where;
+    EXPECT_EQ(after.st_gid, TEST_GROUP) << where;
     EXPECT_EQ(temporaryIn(work), "") << where;
   }
   umask(umaskBefore);
@@ -190,7 +187,7 @@ TEST(ReplacementSecurity, TheCleaningKeepsTheAclAndAttributesButNoCapability) {
   }
   TempDir dir;
   fs::path file = dir.write("dir", UNORDERED);
-  ASSERT_EQ(chown(file.c_str(), OWNER, GROUP), 0);
+  ASSERT_EQ(chown(file.c_str(), TEST_OWNER, TEST_GROUP), 0);
   std::optional<std::string> acl = giveAclAttributeAndCapability(file);
   ASSERT_TRUE(acl);
   ino_t before = linkStatusOf(file).st_ino;
@@ -200,8 +197,8 @@ TEST(ReplacementSecurity, TheCleaningKeepsTheAclAndAttributesButNoCapability) {
   EXPECT_EQ(readFile(file), CLEANED);
   struct stat after = linkStatusOf(file);
   EXPECT_NE(after.st_ino, before);
-  EXPECT_EQ(after.st_uid, OWNER);
-  EXPECT_EQ(after.st_gid, GROUP);
+  EXPECT_EQ(after.st_uid, TEST_OWNER);
+  EXPECT_EQ(after.st_gid, TEST_GROUP);
   expectAclAndAttributeKept(file, *acl);
 }
 
@@ -216,12 +213,13 @@ TEST(ReplacementSecurity, AnAttributeTheNewFileCannotTakeKeepsTheFileInPlace) {
     fs::path work = prepareInputs(dir);
     fs::permissions(work, fs::perms(0777));
     fs::path file = dir.write("out", UNORDERED);
-    ASSERT_EQ(chown(file.c_str(), OWNER, OWNER), 0);
+    ASSERT_EQ(chown(file.c_str(), TEST_OWNER, TEST_OWNER), 0);
     ASSERT_TRUE(setAttribute(file, "security.vek-test", "kept"));
     ino_t before = linkStatusOf(file).st_ino;
     std::vector<std::string> arguments = cleaning ? std::vector<std::string>{"-c", "out"}
                                                   : std::vector<std::string>{"-s", "f.pfh", "out"};
-    VekRun run = runVek(arguments, {.workingDirectory = work, .runAs = RunAs{OWNER, OWNER}});
+    VekRun run =
+        runVek(arguments, {.workingDirectory = work, .runAs = RunAs{TEST_OWNER, TEST_OWNER}});
     std::string where = arguments[0];
     EXPECT_EQ(run.status, cleaning ? 4 : 0) << where;
     EXPECT_EQ(run.out, cleaning ? "" : "Title: T\n") << where;

@@ -15,8 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-constexpr uid_t OTHER_USER = 4244;
-
 const Bytes BODY = bytesOf("the body of the file\r\n");
 const std::vector<Bytes> ITEMS = {intItem(1, 0x1a2b, 4), textItem(34, "Old title")};
 
@@ -45,7 +43,7 @@ TEST(PfhSecurity, CreateAndEditFollowALinkOnlyWhereTheSystemsOpenFollowsIt) {
     fs::permissions(dir.file("sticky"), fs::perms(01777));
     fs::path link = dir.file("sticky/link");
     fs::create_symlink("../target", link);
-    ASSERT_EQ(lchown(link.c_str(), OTHER_USER, OTHER_USER), 0);
+    ASSERT_EQ(lchown(link.c_str(), TEST_OTHER_USER, TEST_OTHER_USER), 0);
     VekRun run = runPfh(one.arguments, {.workingDirectory = dir.path()});
     EXPECT_EQ(run.status, one.status) << one.arguments[0];
     EXPECT_EQ(run.out, "") << one.arguments[0];

@@ -74,6 +74,12 @@ private:
   std::filesystem::path marker_;
 };
 
+// Accounts that no user of the system has, for runs made as another user: a file's owner, a
+// user who is not it, and the owner's group.
+inline constexpr uid_t TEST_OWNER = 4242;
+inline constexpr uid_t TEST_OTHER_USER = 4244;
+inline constexpr gid_t TEST_GROUP = 4343;
+
 // The user a run is made as, when the tests run as root.
 struct RunAs {
   uid_t user = 0;
