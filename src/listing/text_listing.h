@@ -10,8 +10,8 @@ class TextListing final : public ListingPrinter {
 public:
   // Lines are gathered into blocks unless eachLine or the console is a terminal.
   TextListing(Console console, bool eachLine, Clock clock = Clock::Local)
-      : console_(console), clock_(clock), lines_(console.out, eachLine || console.terminal, clock) {
-  }
+      : console_(console), clock_(clock), eachLine_(eachLine),
+        lines_(console.out, eachLine || console.terminal, clock) {}
 
   void heading() override;
   void line(const char* /*name*/, const ShortLine& line, std::uint64_t /*offset*/) override {
@@ -33,6 +33,6 @@ public:
 private:
   Console console_;
   Clock clock_;
-  bool eachLine_;
+  bool eachLine_; // each line goes out at once
   LineOutput lines_;
 };

@@ -1,9 +1,13 @@
 #include "support/file_attributes.h"
 
 #include <cstdint>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +111,13 @@ struct stat linkStatusOf(const std::filesystem::path& file) {
 }
 
 ProtectedSymlinks::ProtectedSymlinks() {
+  // Test programs that run side by side take turns: one putting the setting back must not turn it
+  // off under another that is still relying on it.
+  std::string lock = (std::filesystem::temp_directory_path() / "vek-tests-symlinks.lock").string();
+  lock_ = open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (lock_ < 0 || flock(lock_, LOCK_EX) != 0) {
+    return;
+  }
   std::ifstream setting(PROTECTED_SYMLINKS);
   if (!std::getline(setting, before_)) {
     return;
@@ -117,5 +128,8 @@ ProtectedSymlinks::ProtectedSymlinks() {
 ProtectedSymlinks::~ProtectedSymlinks() {
   if (set_) {
     writeSetting(before_);
+  }
+  if (lock_ >= 0) {
+    close(lock_); // lets the next test program take its turn
   }
 }

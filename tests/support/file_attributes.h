@@ -22,7 +22,8 @@ void expectAclAndAttributeKept(const std::filesystem::path& file, const std::str
 struct stat linkStatusOf(const std::filesystem::path& file);
 
 // The system follows no symbolic link in a world-writable sticky folder that another user owns
-// while this lives, as Debian sets it; the setting before comes back at the end.
+// while this lives, as Debian sets it; the setting before comes back at the end. One lives at a
+// time on the machine: another waits for it.
 class ProtectedSymlinks {
 public:
   ProtectedSymlinks();
@@ -33,6 +34,7 @@ public:
   bool isSet() const { return set_; }
 
 private:
+  int lock_ = -1; // held while the setting is changed
   std::string before_;
   bool set_ = false;
 };
