@@ -3,7 +3,6 @@
 /// @file
 /// The rules that keep a directory file of headers in order.
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -95,9 +94,6 @@ public:
   [[nodiscard]] DirectoryVerdict verdict() const;
   /// No fault, and the cleaned file would hold exactly the bytes the file holds.
   [[nodiscard]] bool alreadyClean() const;
-  /// How many ranges of numbers writeCleaned() gathers in turn, each by a walk of its own; 0
-  /// when the kept headers are held all at once.
-  [[nodiscard]] std::size_t rangesToWrite() const;
 
   /// Without a fault: hands the cleaned file's bytes to write in order, a run of kept headers
   /// that lie one after another in the file in one call. Stops when write returns false, and
@@ -108,6 +104,8 @@ public:
   [[nodiscard]] CleaningPlan plan() const;
 
 private:
+  friend class CleaningRanges;
+
   struct PFH_LOCAL State;
   std::unique_ptr<State> state_;
 };

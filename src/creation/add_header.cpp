@@ -10,6 +10,7 @@
 #include "files/input_file.h"
 #include "files/messages.h"
 #include "files/open_reporting.h"
+#include "files/output_report.h"
 #include "files/output_target.h"
 
 namespace {
@@ -53,9 +54,7 @@ int createInto(InputFile& input, const char* inputName, const char* outputName, 
     return status;
   }
   if (FileResult failure = output.finish()) {
-    reportFileFailure(console.err, outputName, output.folderName(), *failure);
-    warnWriteError(console.err, outputName);
-    return STATUS_WRITE_FAILED;
+    return reportOutputFailure(console.err, outputName, output.folderName(), *failure);
   }
   return STATUS_OK;
 }

@@ -14,4 +14,7 @@ public:
   virtual bool writeAt(std::uint64_t position, std::span<const unsigned char> bytes) = 0;
   // Ends the output; false, with errno, when bytes written earlier may not have arrived.
   virtual bool close() = 0;
+  // True after a close that kept the bytes from their name because it had come to lead to another
+  // file meanwhile; close's errno is then 0.
+  virtual bool wasRefusedAsChanged() const { return false; }
 };

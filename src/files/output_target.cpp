@@ -142,6 +142,7 @@ bool OutputTarget::close() {
   FileResult failure = finish();
   if (failure) {
     errno = failure->error;
+    refusedAsChanged_ = failure->step == FileFailure::Step::Refused;
   }
   return !failure;
 }

@@ -35,8 +35,11 @@ public:
   bool writeAt(std::uint64_t position, std::span<const unsigned char> bytes) override;
   // finish, for a ByteSink: false, with errno, when it failed.
   bool close() override;
+  bool wasRefusedAsChanged() const override { return refusedAsChanged_; }
   // Renames the replacement over the name, or syncs (when Synced) and closes the file written in
-  // place (Step::Write when that failed).
+  // place (Step::Write when that failed). A name that no longer leads to the file that open
+  // reached, or that leads to one where open found none, keeps it and loses the new file
+  // (Step::Refused).
   FileResult finish();
 
 private:
@@ -50,6 +53,7 @@ private:
   OutputFile inPlace_; // open when the output is written in place
   SafeReplacement::Durability durability_;
   Emptying emptying_;
-  bool isRegular_ = false; // the file written in place is a regular file, not a device
-  bool emptied_ = false;   // the file written in place is empty by now, or needs no emptying
+  bool isRegular_ = false;        // the file written in place is a regular file, not a device
+  bool emptied_ = false;          // the file written in place is empty by now, or needs no emptying
+  bool refusedAsChanged_ = false; // close kept the new file from a name that led elsewhere
 };

@@ -183,6 +183,14 @@ bool SafeReplacement::isUnchanged(const struct stat& before) const {
          isSameTime(now.st_mtim, before.st_mtim) && isSameTime(now.st_ctim, before.st_ctim);
 }
 
+bool SafeReplacement::holdsWhatWasResolved() const {
+  struct stat now {};
+  if (fstatat(folder_, entry_.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT && !existing_;
+  }
+  return existing_ && isSameInode(now, *existing_);
+}
+
 bool SafeReplacement::mayTakeOwnerAndGroup(const struct stat& original) const {
   struct stat made {};
   if (fstat(output_.descriptor(), &made) != 0) {
@@ -236,7 +244,8 @@ FileResult SafeReplacement::commit(const std::function<bool()>& mayReplace) {
   if (!output_.close()) {
     return fail(FileFailure::Step::Write);
   }
-  if (mayReplace && !mayReplace()) {
+  // Another file renamed over the name meanwhile, or one made where nothing stood, would be lost.
+  if (!holdsWhatWasResolved() || (mayReplace && !mayReplace())) {
     discard();
     return FileFailure{FileFailure::Step::Refused};
   }

@@ -69,15 +69,19 @@ public:
 
   // Syncs (when Synced) the temporary file, gives it the owner, group, permission bits and
   // access ACL it keeps (Step::KeepOwner, Step::KeepPermissions, Step::KeepAttributes), closes
-  // it, lets mayReplace (when given) refuse (Step::Refused), renames the file over the name and
-  // syncs the folder. A signal from the rename
-  // on no longer ends the run: the name holds the new file, and the run ends with its own status.
-  // Whatever fails, no temporary file is left.
+  // it, refuses (Step::Refused) when the name no longer holds what stood there at resolve (the
+  // same device and inode, or still nothing) or when mayReplace (when given) says no, renames the
+  // file over the name and syncs the folder. A signal from the rename on no longer ends the run:
+  // the name holds the new file, and the run ends with its own status. Whatever fails, no
+  // temporary file is left.
   FileResult commit(const std::function<bool()>& mayReplace = nullptr);
 
 private:
   // discard, then the failure of step with the errno it left.
   FileFailure fail(FileFailure::Step step);
+  // True when the resolved name, not following a link, still leads to the file that stood there
+  // when it was resolved, or still to nothing.
+  bool holdsWhatWasResolved() const;
   // The owner, group, permission bits and access ACL, given once the contents are whole.
   FileResult giveAccess();
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "header/cleaning_ranges.h"
 #include "header/header_order.h"
 #include "header/header_walk.h"
 #include "header/number_ranges.h"
@@ -224,8 +225,8 @@ bool DirectoryCleaning::alreadyClean() const {
          state_->dropsNothing;
 }
 
-std::size_t DirectoryCleaning::rangesToWrite() const {
-  return state_->ranges.size();
+std::size_t CleaningRanges::of(const DirectoryCleaning& cleaning) {
+  return cleaning.state_->ranges.size();
 }
 
 bool DirectoryCleaning::writeCleaned(

@@ -10,6 +10,7 @@
 #include "files/headed_copy.h"
 #include "files/messages.h"
 #include "files/output_file.h"
+#include "files/output_report.h"
 #include "files/output_target.h"
 #include "json_header.h"
 #include "measured_copy.h"
@@ -127,9 +128,7 @@ int createInto(InputFile& input, const HeaderForBody& header, const CopyNames& n
     return status;
   }
   if (FileResult failure = output.finish()) {
-    reportFileFailure(console.err, names.output, output.folderName(), *failure);
-    warnWriteError(console.err, names.output);
-    return STATUS_WRITE_FAILED;
+    return reportOutputFailure(console.err, names.output, output.folderName(), *failure);
   }
   return STATUS_OK;
 }

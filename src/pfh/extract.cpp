@@ -9,6 +9,7 @@
 #include "files/exit_status.h"
 #include "files/messages.h"
 #include "files/output_file.h"
+#include "files/output_report.h"
 #include "files/output_target.h"
 #include "operand.h"
 #include "pfh/checksum.h"
@@ -103,6 +104,9 @@ int extractCommand(const Request& request, Console console) {
     return STATUS_BAD_HEADER;
   }
   if (FileResult failure = output.finish()) {
+    if (failure->step == FileFailure::Step::Refused) {
+      return reportOutputChanged(console.err, outputName);
+    }
     reportFileFailure(console.err, shownOutput, output.folderName(), *failure);
     return STATUS_WRITE_FAILED;
   }

@@ -4,6 +4,7 @@
 
 #include "files/exit_status.h"
 #include "files/messages.h"
+#include "files/output_report.h"
 #include "report/body_report.h"
 #include "report/header_report.h"
 
@@ -25,6 +26,11 @@ int copyToOutput(const BodyInput& input, const char* inputName, const char* outp
   bool failed = copy.writeFailed;
   // After a failed write the output is not kept, and its close has nothing more to say.
   if (!failed && !output->close()) {
+    if (output->wasRefusedAsChanged()) {
+      int status = reportOutputChanged(console.err, outputName);
+      checkBodySum(console, inputName, copy.read, expected);
+      return status;
+    }
     reportError(console.err, outputName);
     failed = true;
   }

@@ -13,6 +13,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
 const Bytes OLDER_FILE = soundFile({textItem(34, "An older file")}, bytesOf("old body"));
@@ -65,6 +66,46 @@ TEST(PfhSafeWrite, ASignalWhileTheNewFileIsMadeRemovesIt) {
       EXPECT_EQ(stopped.status, 128 + signal) << run.arguments[0];
       EXPECT_EQ(readFile(dir.file("out.pfh")), run.before) << run.arguments[0];
       EXPECT_EQ(fileNamesIn(dir.path()), (Names{"data", "out.pfh"})) << run.arguments[0];
+    }
+  }
+}
+
+// Another program takes the output's name just before the rename: what took it is kept, and the
+// new file is given up.
+TEST(PfhSafeWrite, ANameTakenMeanwhileKeepsWhatTookIt) {
+  struct Output {
+    std::vector<std::string> arguments;
+    std::string lastCall; // on the temporary file before the rename: extract does not sync it
+  };
+  const Output outputs[] = {
+      {{"create", "--title=New", "data", "out.pfh"}, "fsync"},
+      {{"extract", "sound.pfh", "out.pfh"}, "close"},
+  };
+  const Bytes taken = bytesOf("another program's file");
+  for (const Output& output : outputs) {
+    for (bool outputExists : {true, false}) {
+      TempDir dir;
+      dir.write("data", bytesOf("a body"));
+      dir.write("sound.pfh", OLDER_FILE);
+      if (outputExists) {
+        dir.write("out.pfh", OLDER_FILE);
+      }
+      VekRun run = runPfh(output.arguments, {.workingDirectory = dir.path(),
+                                             .pause = IoPause{output.lastCall, "*/.vek-*"},
+                                             .whileRunning = [&](RunningVek& pfh) {
+                                               ASSERT_TRUE(pfh.waitForPause());
+                                               dir.write("other", taken);
+                                               fs::rename(dir.file("other"), dir.file("out.pfh"));
+                                               pfh.resume();
+                                             }});
+      std::string where = output.arguments[0] + (outputExists ? " over a file" : " to a new name");
+      EXPECT_EQ(run.status, 8) << where;
+      EXPECT_EQ(run.out, "") << where;
+      EXPECT_EQ(run.err,
+                messagesOf(output.arguments[0], "out.pfh: changed while it was being written\n"))
+          << where;
+      EXPECT_EQ(readFile(dir.file("out.pfh")), taken) << where;
+      EXPECT_EQ(fileNamesIn(dir.path()), (Names{"data", "out.pfh", "sound.pfh"})) << where;
     }
   }
 }

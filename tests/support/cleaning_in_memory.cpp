@@ -99,7 +99,6 @@ InMemoryRun cleanInMemory(std::span<const unsigned char> directory,
   run.status = collection.status;
   if (collection.status == STATUS_OK) {
     run.unchanged = collection.cleaning->alreadyClean();
-    run.numberRanges = collection.cleaning->rangesToWrite();
     MemoryOutput written;
     if (!writeCleaned(*collection.cleaning, written)) {
       run.status = STATUS_WRITE_FAILED;

@@ -17,8 +17,7 @@ struct InMemoryRun {
   std::string err;
   // What reached the output file, or the new contents of a cleaned file; none when never opened.
   std::optional<std::string> written;
-  bool unchanged = false;       // a cleaning found the file clean and would leave it as it stands
-  std::size_t numberRanges = 0; // how many ranges of numbers a cleaning wrote back in turn, if any
+  bool unchanged = false; // a cleaning found the file clean and would leave it as it stands
 };
 
 // The first line of text that no pattern matches, "%x" in a pattern standing for four lowercase

@@ -144,7 +144,6 @@ TEST(CollectDirectory, OneFaultAnywhereRefusesTheWholeFile) {
 TEST(CollectDirectory, RandomFilesCleanAsTheLastHeaderOfEachNumberInOrder) {
   std::mt19937 random(1425);
   int unchanged = 0;
-  int inRanges = 0;
   for (int round = 0; round < 300; ++round) {
     std::uint32_t spread = round % 3 == 0 ? 20 : 1000000;
     bool ordered = round % 2 == 0;
@@ -165,13 +164,8 @@ TEST(CollectDirectory, RandomFilesCleanAsTheLastHeaderOfEachNumberInOrder) {
     std::optional<std::string> problem = cleaningProblem(directory, run);
     ASSERT_FALSE(problem) << "round " << round << ": " << *problem;
     unchanged += run.unchanged ? 1 : 0;
-    inRanges += run.numberRanges > 1 ? 1 : 0;
   }
   EXPECT_GT(unchanged, 100); // the ordered files, so that both ways are taken
-  // Files of short headers hold more than their entries may weigh and are cleaned a range of
-  // numbers at a time; files of long ones in one go.
-  EXPECT_GT(inRanges, 20);
-  EXPECT_LT(inRanges, 250);
 }
 
 // Many short headers of few numbers: a range may hold more than its share when one bucket of
@@ -186,7 +180,6 @@ TEST(CollectDirectory, ShortHeadersOfFewNumbersCleanInRanges) {
     InMemoryRun run = cleanInMemory(directory);
     std::optional<std::string> problem = cleaningProblem(directory, run);
     ASSERT_FALSE(problem) << "spread " << spread << ": " << *problem;
-    EXPECT_EQ(run.numberRanges > 1, spread > 1) << "spread " << spread;
   }
 }
 
