@@ -188,7 +188,11 @@ bool SafeReplacement::holdsWhatWasResolved() const {
   if (fstatat(folder_, entry_.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
     return errno == ENOENT && !existing_;
   }
-  return existing_ && isSameInode(now, *existing_);
+  // The type and the change time too: a file made in the place of one removed may be given its
+  // inode number.
+  return existing_ && isSameInode(now, *existing_) &&
+         (now.st_mode & S_IFMT) == (existing_->st_mode & S_IFMT) &&
+         isSameTime(now.st_ctim, existing_->st_ctim);
 }
 
 bool SafeReplacement::mayTakeOwnerAndGroup(const struct stat& original) const {

@@ -84,19 +84,20 @@ TEST(SafeReplacement, ALinkIsFollowedOnceAndKept) {
   EXPECT_EQ(fileNamesIn(dir.path()), (std::vector<std::string>{"link", "other", "target"}));
 }
 
-TEST(SafeReplacement, AFailedRenameRemovesTheTemporaryFile) {
+// A folder that takes the file's name before the rename is another file there: the commit is
+// refused, the folder left as it is and the temporary file removed. (A rename that fails is a
+// write failure of the end-to-end tests.)
+TEST(SafeReplacement, ANameThatLeadsElsewhereByTheRenameIsLeftAndNothingRemains) {
   TempDir dir;
   fs::path file = dir.write("dir", OLD_CONTENTS);
   SafeReplacement replacement;
   ASSERT_FALSE(prepareAndWrite(replacement, file));
-  // A folder takes the file's name: nothing can be renamed over it.
   fs::remove(file);
   fs::create_directory(file);
   dir.write("dir/inside", {});
   FileResult failure = replacement.commit();
   ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->step, FileFailure::Step::Write);
-  EXPECT_EQ(messageFor(file, replacement, failure), errorReport(file, EISDIR));
+  EXPECT_EQ(failure->step, FileFailure::Step::Refused);
   EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"dir"});
   EXPECT_EQ(fileNamesIn(file), std::vector<std::string>{"inside"});
 }
