@@ -28,6 +28,7 @@ public:
   // Hands the gathered lines to the stream, as anything else written to the console must wait
   // for; an error shows in the stream's error flag, as for any other write to it.
   void flush();
+  const ListingClock& clock() const { return clock_; }
 
 private:
   static constexpr std::size_t BLOCK_SIZE = std::size_t{256} * 1024;

@@ -94,7 +94,7 @@ std::size_t firstHeaderStart(std::span<const unsigned char> batch, std::size_t f
 
 // Walks the batch's headers from start until one begins at boundary or after.
 void walkBlock(std::span<unsigned char> batch, std::size_t start, std::size_t boundary,
-               ListingClock& clock, BlockListing& block) {
+               const ListingClock& clock, BlockListing& block) {
   block.start = start;
   block.end = start;
   block.stop = BlockEnd::NextBlock;
@@ -230,13 +230,8 @@ int listInParts(pfh::ByteSource& file, const char* name, TextListing& listing, u
     unprinted.clear();
   };
   WorkerThreads workers(threads - 1);
-  // A clock for each thread: its table of hours is its own, and the hours it has met are those
-  // it will meet again most.
-  std::vector<ListingClock> clocks;
-  clocks.reserve(workers.threads());
-  for (std::size_t thread = 0; thread < workers.threads(); ++thread) {
-    clocks.emplace_back(listing.clock());
-  }
+  // One table of hours for all threads and the step that may take over.
+  const ListingClock& clock = listing.listingClock();
   std::size_t current = 0;
   std::size_t kept = 0; // the bytes before the batch that the last batch did not list
   BatchRead read = readBatch(file, memory[current].get() + KEPT_ROOM);
@@ -249,10 +244,10 @@ int listInParts(pfh::ByteSource& file, const char* name, TextListing& listing, u
     auto boundaryOf = [&](std::size_t index) {
       return std::min((index + 1) * BLOCK_SIZE, batch.size());
     };
-    WorkerThreads::Task walkOne = [&](std::size_t index, std::size_t thread) {
+    WorkerThreads::Task walkOne = [&](std::size_t index, std::size_t /*thread*/) {
       std::size_t boundary = boundaryOf(index);
       std::size_t from = index == 0 ? 0 : firstHeaderStart(batch, index * BLOCK_SIZE, boundary);
-      walkBlock(batch, from, boundary, clocks[thread], blocks[index]);
+      walkBlock(batch, from, boundary, clock, blocks[index]);
     };
     workers.start(blockCount, walkOne);
     printUnprinted();
@@ -269,7 +264,7 @@ int listInParts(pfh::ByteSource& file, const char* name, TextListing& listing, u
       }
       BlockListing& block = blocks[index];
       if (block.start != listed) {
-        walkBlock(batch, listed, boundary, clocks[0], block);
+        walkBlock(batch, listed, boundary, clock, block);
       }
       unprinted.push_back(&block);
       listed = block.end;

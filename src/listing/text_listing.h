@@ -25,7 +25,7 @@ public:
 
   // For lines laid out elsewhere, as a listing on several threads lays them out: the clock and
   // the form they are laid out in, and the lines themselves.
-  Clock clock() const { return clock_; }
+  const ListingClock& listingClock() const { return lines_.clock(); }
   bool linesGatherAndPlain() const { return !eachLine_ && !console_.terminal; }
   void laidOut(std::string_view lines) { lines_.put(lines); }
   void warnDamaged(const char* name, std::uint16_t headerSum);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
+#include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
-#include <vector>
+#include <memory>
 
 #include "text/time_text.h"
 
@@ -13,11 +16,14 @@
 // flag, offset and zone name, 3599 seconds later on the clock of the same day; any other hour (a
 // change of offset, a leap second, local midnight within the hour) goes to localtime_r each time.
 //
-// The hours are kept in a table of 4 bytes an hour that widens to take in the hours met, up to
-// about 30 years (1 MiB); times in any order are found again there, close together in memory.
-// An hour farther off goes to localtime_r. Made by a listing run after the zone is read: the
-// constructor calls tzset, and a zone set later is not followed. On the UTC clock every hour is
-// uniform, and the same table serves, filled by gmtime_r.
+// The table has a slot of 4 bytes for every UTC hour a header's 32-bit time can fall in (4.6 MiB
+// of address space), of which only the pages of the hours met are ever touched. A slot is one
+// word, written whole and read whole, so that the threads of a listing share one clock without
+// a lock: each hour is converted about once for all of them, where a table for each thread took
+// localtime_r, which locks inside the C library, once for each thread. Two threads meeting a new
+// hour at once both convert it and store the same word. Made by a listing run after the zone is
+// read: the constructor calls tzset, and a zone set later is not followed. On the UTC clock every
+// hour is uniform, and the same table serves, filled by gmtime_r.
 class ListingClock {
 public:
   explicit ListingClock(Clock clock = Clock::Local);
@@ -28,14 +34,15 @@ public:
     int hour;
     int minute;
   };
-  // The hours met before take the inline path; the rest fill the table or go to localtime_r.
-  Minute minuteOf(std::uint32_t seconds) {
+  // The hours met before take the inline path; the rest fill their slot or go to localtime_r.
+  // Safe from many threads at once.
+  Minute minuteOf(std::uint32_t seconds) const {
     std::uint32_t hour = seconds / SECONDS_PER_HOUR;
-    std::uint32_t slot = hour - firstHour_; // an hour before the first wraps to a large slot
-    if (slot < hours_.size() && hours_[slot].uniform != 0) {
-      return minuteIn(hours_[slot], seconds - hour * SECONDS_PER_HOUR);
+    Hour kept = std::bit_cast<Hour>(slot(hour).load(std::memory_order_relaxed));
+    if (kept.uniform != 0) {
+      return minuteIn(kept, seconds - hour * SECONDS_PER_HOUR);
     }
-    return minuteOffTable(seconds);
+    return minuteNotKept(seconds, kept);
   }
 
 private:
@@ -49,10 +56,19 @@ private:
     std::uint32_t hour : 5;
     std::uint32_t sinceLocalHour : 12; // the first second's minutes and seconds, in seconds
   };
-  std::vector<Hour> hours_; // one for each UTC hour from firstHour_ on
-  std::uint32_t firstHour_ = 0;
+  static_assert(sizeof(Hour) == sizeof(std::uint32_t));
+
+  struct FreeTable {
+    void operator()(std::uint32_t* table) const { std::free(table); }
+  };
+  // Zeroed by calloc, which leaves the untouched pages unmapped: a word of zero is an hour not
+  // filled yet.
+  std::unique_ptr<std::uint32_t[], FreeTable> hours_;
   Clock clock_;
 
+  std::atomic_ref<std::uint32_t> slot(std::uint32_t hour) const {
+    return std::atomic_ref<std::uint32_t>(hours_[hour]);
+  }
   // The minute secondsInto the hour after its first second, in a uniform hour.
   static Minute minuteIn(Hour hour, std::uint32_t secondsInto) {
     // The seconds since the start of the local hour in which the hour's first second falls,
@@ -61,8 +77,6 @@ private:
     return {static_cast<int>(hour.month), static_cast<int>(hour.day),
             static_cast<int>(hour.hour + since / 3600), static_cast<int>(since / 60 % 60)};
   }
-  Minute minuteOffTable(std::uint32_t seconds);
-  Hour* slotOf(std::uint32_t hour);
-  bool widenTo(std::uint32_t hour);
+  Minute minuteNotKept(std::uint32_t seconds, Hour kept) const;
   Hour convertHour(std::uint32_t hour) const;
 };

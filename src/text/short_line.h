@@ -77,4 +77,5 @@ inline constexpr std::size_t LONGEST_SHORT_LINE = 1141;
 // number, type and length, the To and From columns cut and padded, "MMDD/hhmm" on clock
 // (question marks for no time), the whole title and a line end. With visibleControls, for a
 // terminal, the texts' control bytes are shown visibly.
-char* writeShortLine(char* at, const ShortLine& line, bool visibleControls, ListingClock& clock);
+char* writeShortLine(char* at, const ShortLine& line, bool visibleControls,
+                     const ListingClock& clock);

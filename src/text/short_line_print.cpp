@@ -69,7 +69,7 @@ char* putLength(char* at, std::uint32_t value) {
 }
 
 // Month and day, a slash, hour and minute on the clock; question marks for no time.
-char* putDateTime(char* at, std::uint32_t fileTime, ListingClock& clock) {
+char* putDateTime(char* at, std::uint32_t fileTime, const ListingClock& clock) {
   if (fileTime == 0) {
     constexpr std::string_view NO_TIME =
         "???\?/????"; // "\?" keeps "??/" from reading as a trigraph
@@ -155,7 +155,8 @@ char* putShownColumn(char* at, std::string_view text, std::size_t width) {
 
 } // namespace
 
-char* writeShortLine(char* at, const ShortLine& line, bool visibleControls, ListingClock& clock) {
+char* writeShortLine(char* at, const ShortLine& line, bool visibleControls,
+                     const ListingClock& clock) {
   at = putHexByte(at, line.fileNumber >> 24);
   at = putHexByte(at, line.fileNumber >> 16);
   at = putHexByte(at, line.fileNumber >> 8);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <latch>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "text/listing_clock.h"
 
@@ -13,7 +17,7 @@ namespace {
 // Times to convert in one zone: spread over the whole unsigned 32-bit range, the first and
 // last seconds of every hour and one inside it over two years with daylight-saving changes
 // (2021 and 2022) and over 1970 to 1972, where many zones changed their rules, and the ends of
-// the range. In that order, so that the table both grows over scattered hours and is hit.
+// the range. In that order, so that the table is both filled over scattered hours and hit.
 std::vector<std::uint32_t> timesToTry() {
   std::mt19937 random(16);
   std::vector<std::uint32_t> times = {0, 1, 3599, 3600, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
@@ -27,6 +31,19 @@ std::vector<std::uint32_t> timesToTry() {
     }
   }
   return times;
+}
+
+std::vector<int> fieldsOf(ListingClock::Minute minute) {
+  return {minute.month, minute.day, minute.hour, minute.minute};
+}
+
+std::vector<int> localtimeMinute(std::uint32_t seconds) {
+  std::time_t moment = seconds;
+  std::tm expected{};
+  if (localtime_r(&moment, &expected) == nullptr) {
+    return {};
+  }
+  return {expected.tm_mon + 1, expected.tm_mday, expected.tm_hour, expected.tm_min};
 }
 
 // Zones with whole, half-hour and 45-minute offsets, daylight saving north and south, a
@@ -53,27 +70,18 @@ TEST(ListingClock, GivesWhatLocaltimeGivesInEveryZone) {
   for (const char* zone : zones) {
     setenv("TZ", zone, 1);
     tzset();
-    // Forwards and backwards, each with a table of its own: the table widens both ways, and
-    // hours more than its span away from the first ones go to localtime_r.
+    // Forwards and backwards, each with a table of its own.
     std::size_t mismatches = 0;
     for (bool backwards : {false, true}) {
       auto minutes = std::make_unique<ListingClock>();
       for (std::size_t at = 0; at < times.size(); ++at) {
         std::uint32_t seconds = times[backwards ? times.size() - 1 - at : at];
-        std::time_t moment = seconds;
-        std::tm expected{};
-        ASSERT_NE(localtime_r(&moment, &expected), nullptr);
-        ListingClock::Minute minute = minutes->minuteOf(seconds);
-        bool sameMinute = minute.month == expected.tm_mon + 1 && minute.day == expected.tm_mday &&
-                          minute.hour == expected.tm_hour && minute.minute == expected.tm_min;
-        if (!sameMinute && ++mismatches <= 3) {
+        std::vector<int> expected = localtimeMinute(seconds);
+        std::vector<int> minute = fieldsOf(minutes->minuteOf(seconds));
+        if (minute != expected && ++mismatches <= 3) {
           ADD_FAILURE() << zone << " at " << seconds << ": minute "
-                        << testing::PrintToString(std::vector<int>{minute.month, minute.day,
-                                                                   minute.hour, minute.minute})
-                        << ", localtime_r "
-                        << testing::PrintToString(
-                               std::vector<int>{expected.tm_mon + 1, expected.tm_mday,
-                                                expected.tm_hour, expected.tm_min});
+                        << testing::PrintToString(minute) << ", localtime_r "
+                        << testing::PrintToString(expected);
         }
       }
     }
@@ -106,6 +114,42 @@ TEST(ListingClock, ReadsTheZoneWhenMade) {
                   {expected.tm_mon + 1, expected.tm_mday, expected.tm_hour, expected.tm_min}))
         << seconds;
   }
+  unsetenv("TZ");
+  tzset();
+}
+
+// The threads of a listing share one clock: many threads meeting the same new hours at once
+// each get what localtime_r gives, whichever of them fills an hour's slot.
+TEST(ListingClock, ManyThreadsAskingAtOnceGetWhatLocaltimeGives) {
+  setenv("TZ", "Australia/Lord_Howe", 1);
+  tzset();
+  std::vector<std::uint32_t> times;
+  for (std::uint32_t hour = 1609459200u; hour < 1672531200u; hour += 3600) {
+    times.insert(times.end(), {hour, hour + 1799, hour + 3599});
+  }
+  const ListingClock clock;
+  constexpr unsigned THREADS = 8;
+  std::latch ready(THREADS);
+  std::atomic<std::size_t> mismatches = 0;
+  std::vector<std::jthread> threads;
+  for (unsigned thread = 0; thread < THREADS; ++thread) {
+    threads.emplace_back([&, thread] {
+      // Half the threads in the same order, so that they race for the same slots; the rest
+      // shuffled.
+      std::vector<std::uint32_t> mine = times;
+      if (thread % 2 == 1) {
+        std::shuffle(mine.begin(), mine.end(), std::mt19937(thread));
+      }
+      ready.arrive_and_wait();
+      for (std::uint32_t seconds : mine) {
+        if (fieldsOf(clock.minuteOf(seconds)) != localtimeMinute(seconds)) {
+          ++mismatches;
+        }
+      }
+    });
+  }
+  threads.clear();
+  EXPECT_EQ(mismatches.load(), 0u);
   unsetenv("TZ");
   tzset();
 }
