@@ -5,7 +5,6 @@
 
 #include "file_problems.h"
 #include "files/exit_status.h"
-#include "files/messages.h"
 #include "json_listing.h"
 #include "listing/listing_in_parts.h"
 #include "listing/text_listing.h"
@@ -76,23 +75,13 @@ int listCommand(const Request& request, Console console) {
     printer = std::make_unique<TextListing>(console, true, clockOf(request));
   }
   printer->heading();
-  int status = STATUS_OK;
-  for (const std::string& name : request.operands) {
-    status = std::max(status, listFile(name.c_str(), *printer, request.json, console));
-  }
-  return status;
+  // The lines of several files make one table, under one heading.
+  return eachOperand(request.operands, false, console.out, [&](const char* name) {
+    return listFile(name, *printer, request.json, console);
+  });
 }
 
 int dirCommand(const Request& request, Console console) {
-  int status = STATUS_OK;
-  bool headed = request.operands.size() > 1 && !request.json;
-  for (std::size_t index = 0; index < request.operands.size(); ++index) {
-    const char* name = request.operands[index].c_str();
-    if (headed) {
-      std::fprintf(console.out, "%s==> %s <==\n", index == 0 ? "" : "\n",
-                   shownName(console.out, name).c_str());
-    }
-    status = std::max(status, listDirectory(name, request, console));
-  }
-  return status;
+  return eachOperand(request.operands, !request.json, console.out,
+                     [&](const char* name) { return listDirectory(name, request, console); });
 }
