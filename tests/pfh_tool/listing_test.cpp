@@ -195,4 +195,23 @@ TEST(PfhDir, JsonGivesEachHeaderAndTheHightimeOrWhatStoppedTheListing) {
   }
 }
 
+// The error's offset is how far the file was read well, inside the third header.
+TEST(PfhDir, AReadErrorEndsTheListingWithWhereItCame) {
+  const Bytes good = header({intItem(1, 5, 4), intItem(18, 0x30000000, 4)});
+  TempDir folder;
+  folder.write("d", concat({good, good, good}));
+  VekRun run = runPfh(
+      {"dir", "--json", "d"},
+      {.workingDirectory = folder.path(),
+       .ioFailure = IoFailure{.call = "read", .pathPattern = "*/d", .after = 2 * good.size() + 5}});
+  std::vector<json> objects = jsonLines(run.out);
+  ASSERT_EQ(objects.size(), 3U) << run.out;
+  EXPECT_EQ(objects[1]["offset"], good.size());
+  EXPECT_EQ(objects[2],
+            json::parse(R"({"kind":"error","schema":1,"file":"d","offset":)" +
+                        std::to_string(2 * good.size() + 5) + R"(,"error":"Input/output error"})"));
+  EXPECT_EQ(run.err, "pfh dir: d: Input/output error\n");
+  EXPECT_EQ(run.status, 2);
+}
+
 } // namespace
