@@ -16,9 +16,10 @@ int listDirectory(const char* directoryName) {
   }
   TextListing listing(console, false);
   listing.heading();
+  Listing run(listing);
   if (unsigned threads = threadsForListing(file, listing); threads > 1) {
-    return listInParts(file, directoryName, listing, threads);
+    return listInParts(file, directoryName, run, listing, threads);
   }
   pfh::Reader input(file);
-  return listEveryHeader(input, directoryName, listing);
+  return listRemainingHeaders(input, directoryName, run);
 }

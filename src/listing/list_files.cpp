@@ -24,7 +24,7 @@ int listFiles(std::span<char* const> names) {
       continue;
     }
     pfh::Reader input(file);
-    if (!listFirstHeader(input, name, listing)) {
+    if (Listing run(listing); listFirstHeader(input, name, run) != STATUS_OK) {
       ++failures;
     }
   }

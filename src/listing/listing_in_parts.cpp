@@ -138,6 +138,7 @@ void printBlock(const BlockListing& block, const char* name, Listing& listing,
   }
   printer.laidOut(block.lines.from(printed, block.lines.size()));
   listing.hightime = std::max(listing.hightime, block.hightime);
+  listing.faultyEntry = listing.faultyEntry || !block.warnings.empty();
 }
 
 // What the reading of a batch got: count bytes, and whether the file's end or a read error
@@ -210,8 +211,8 @@ unsigned threadsForListing(const InputFile& file, const TextListing& listing) {
   return std::min(usableProcessors(), MOST_THREADS);
 }
 
-int listInParts(pfh::ByteSource& file, const char* name, TextListing& listing, unsigned threads) {
-  Listing run(listing);
+int listInParts(pfh::ByteSource& file, const char* name, Listing& run, TextListing& listing,
+                unsigned threads) {
   // Two batches' memory, each with room before it for the bytes of the batch before that it did
   // not list, at most half a batch: the next batch is read while the last one is walked.
   constexpr std::size_t KEPT_ROOM = BATCH_SIZE / 2;
@@ -235,6 +236,7 @@ int listInParts(pfh::ByteSource& file, const char* name, TextListing& listing, u
   std::size_t current = 0;
   std::size_t kept = 0; // the bytes before the batch that the last batch did not list
   BatchRead read = readBatch(file, memory[current].get() + KEPT_ROOM);
+  std::uint64_t readSoFar = read.count; // from the file, the batch read ahead included
   BatchRead nextRead;
   std::span<unsigned char> unlisted(memory[current].get() + KEPT_ROOM, read.count);
   while (read.full()) {
@@ -253,6 +255,7 @@ int listInParts(pfh::ByteSource& file, const char* name, TextListing& listing, u
     printUnprinted();
     unsigned char* next = memory[1 - current].get() + KEPT_ROOM;
     nextRead = readBatch(file, next);
+    readSoFar += nextRead.count;
     workers.finish();
 
     std::size_t listed = 0; // where the walk of the batch has got to
@@ -275,6 +278,7 @@ int listInParts(pfh::ByteSource& file, const char* name, TextListing& listing, u
       // Stray bytes, or a header too long for the batches: the step takes over.
       printUnprinted();
       RestOfFile rest(unlisted, {next, nextRead.count}, nextRead, file);
+      run.readerStart = readSoFar - nextRead.count - unlisted.size();
       pfh::Reader reader(rest);
       return listRemainingHeaders(reader, name, run);
     }
@@ -289,6 +293,7 @@ int listInParts(pfh::ByteSource& file, const char* name, TextListing& listing, u
   // The last batch, which the file's end or a read error cut short.
   printUnprinted();
   RestOfFile rest(unlisted, {}, read, file);
+  run.readerStart = readSoFar - unlisted.size();
   pfh::Reader reader(rest);
   return listRemainingHeaders(reader, name, run);
 }

@@ -8,6 +8,8 @@
 // Returns the number of threads to take, or 1.
 unsigned threadsForListing(const InputFile& file, const TextListing& listing);
 
-// The directory listing of file from its start, as listEveryHeader gives it byte for
-// byte, its blocks walked on threads threads at once. Returns the exit status.
-int listInParts(pfh::ByteSource& file, const char* name, TextListing& listing, unsigned threads);
+// The directory listing of file from its start, as listRemainingHeaders gives it byte for
+// byte, its blocks walked on threads threads at once: run is the listing, printed by listing.
+// Returns the exit status.
+int listInParts(pfh::ByteSource& file, const char* name, Listing& run, TextListing& listing,
+                unsigned threads);

@@ -5,43 +5,41 @@
 #include "files/exit_status.h"
 
 pfh::StepKind listHeader(pfh::Reader& input, const char* name, Listing& listing) {
-  std::uint64_t offset = input.position();
   pfh::Step step = input.next(listing.items);
+  EntryPlace place{listing.readerStart + step.offset(), step.kind() == pfh::StepKind::CutShort};
   if (step.kind() == pfh::StepKind::ReadError) {
-    listing.printer.unreadable(name, step.error(), input.position());
+    listing.printer.unreadable(name, step.error(), listing.readerStart + input.position());
   } else if (step.kind() == pfh::StepKind::Header || step.kind() == pfh::StepKind::CutShort) {
+    listing.faultyEntry = listing.faultyEntry || place.cutShort || !step.header().passes();
     if (step.header().passes()) {
       ShortLine line = listing.items.lineOf(step.header());
       // Only a listed header counts: the time of a damaged one may be anything, and a station
       // that asks for the entries after Hightime would never ask for those before it.
       listing.hightime = std::max(listing.hightime, line.latestUpload);
-      listing.printer.line(name, line, offset);
+      listing.printer.line(name, line, place);
     } else {
-      listing.printer.damaged(name, step.header(), offset);
+      listing.printer.damaged(name, step.header(), place);
     }
   }
   return step.kind();
 }
 
-bool listFirstHeader(pfh::Reader& input, const char* name, ListingPrinter& printer) {
-  Listing listing(printer);
+int listFirstHeader(pfh::Reader& input, const char* name, Listing& listing) {
+  std::uint64_t offset = listing.readerStart + input.position();
   pfh::StepKind step = listHeader(input, name, listing);
   if (step == pfh::StepKind::EndOfFile || step == pfh::StepKind::StrayBytes) {
-    printer.noHeader(name);
-    return false;
+    listing.printer.noHeader(name, offset);
+    return STATUS_BAD_HEADER;
   }
-  return step != pfh::StepKind::ReadError;
-}
-
-int listEveryHeader(pfh::Reader& input, const char* name, ListingPrinter& printer) {
-  Listing listing(printer);
-  return listRemainingHeaders(input, name, listing);
+  return step == pfh::StepKind::ReadError ? STATUS_READ_FAILED : STATUS_OK;
 }
 
 int listRemainingHeaders(pfh::Reader& input, const char* name, Listing& listing) {
   ListingPrinter& printer = listing.printer;
   pfh::StepKind step;
+  std::uint64_t offset = 0; // where the last step began
   do {
+    offset = listing.readerStart + input.position();
     step = listHeader(input, name, listing);
   } while (step == pfh::StepKind::Header || step == pfh::StepKind::CutShort);
   // Only the end of the file ends a directory file well; a stray byte or a read error does not.
@@ -50,7 +48,7 @@ int listRemainingHeaders(pfh::Reader& input, const char* name, Listing& listing)
     return STATUS_READ_FAILED;
   }
   if (step == pfh::StepKind::StrayBytes) {
-    printer.noHeader(name);
+    printer.noHeader(name, offset);
     return STATUS_BAD_HEADER;
   }
   printer.hightime(name, listing.hightime);

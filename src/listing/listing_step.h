@@ -7,7 +7,15 @@
 
 // What a listing shows, and how: vek's text and pfh's JSON each take the same events from the
 // one listing step below, which alone decides which header gets a line, which a warning, what
-// raises the Hightime and what ends a listing. offset is where the header began in the file.
+// raises the Hightime and what ends a listing.
+
+// Where a header of the listing lies: the offset of its first byte in the file, and whether the
+// file's end cut it short (its line then holds the items read in full).
+struct EntryPlace {
+  std::uint64_t offset = 0;
+  bool cutShort = false;
+};
+
 class ListingPrinter {
 public:
   ListingPrinter() = default;
@@ -16,11 +24,12 @@ public:
   virtual ~ListingPrinter() = default;
 
   virtual void heading() = 0;
-  virtual void line(const char* name, const ShortLine& line, std::uint64_t offset) = 0;
+  virtual void line(const char* name, const ShortLine& line, EntryPlace place) = 0;
   // A header whose checksum fails: it gets no line.
-  virtual void damaged(const char* name, const pfh::HeaderView& header, std::uint64_t offset) = 0;
-  // No header began where one must: the end of the file, or bytes that are not a signature.
-  virtual void noHeader(const char* name) = 0;
+  virtual void damaged(const char* name, const pfh::HeaderView& header, EntryPlace place) = 0;
+  // No header began at offset, where one must: the end of the file, or bytes that are not a
+  // signature.
+  virtual void noHeader(const char* name, std::uint64_t offset) = 0;
   // A read failed; position is how far the file had been read well.
   virtual void unreadable(const char* name, int error, std::uint64_t position) = 0;
   // The end of a directory listing that reached the end of its file; 0: nothing was listed.
@@ -29,14 +38,17 @@ public:
   virtual void flush() = 0;
 };
 
-// A listing run: where it prints and the latest Upload-time of the headers listed so far.
+// A listing run: where it prints, the latest Upload-time of the headers listed so far and
+// whether any was damaged or cut short.
 struct Listing {
-  explicit Listing(ListingPrinter& to, std::uint32_t hightimeSoFar = 0)
-      : printer(to), hightime(hightimeSoFar) {}
+  explicit Listing(ListingPrinter& to) : printer(to) {}
 
   ListingPrinter& printer;
-  std::uint32_t hightime; // as an unsigned number
-  LineItems items;        // the line's items, taken in the reader's walk
+  std::uint32_t hightime = 0; // as an unsigned number
+  bool faultyEntry = false;   // a header failed its checksum or was cut short
+  // The offset in the file of the reader's first byte, for a reader that starts part-way.
+  std::uint64_t readerStart = 0;
+  LineItems items; // the line's items, taken in the reader's walk
 };
 
 // Reads the header at the reader's position and prints its line, warns with name when its
@@ -44,13 +56,12 @@ struct Listing {
 // EndOfFile or StrayBytes when no header began, and then nothing was printed.
 pfh::StepKind listHeader(pfh::Reader& input, const char* name, Listing& listing);
 
-// The file listing of one open file: its first header only. False when it has none, after saying
-// so, or when a read failed; a failing checksum is warned of and is no failure.
-bool listFirstHeader(pfh::Reader& input, const char* name, ListingPrinter& printer);
+// The file listing of one open file: its first header only. Returns STATUS_BAD_HEADER when it has
+// none, after saying so, and STATUS_READ_FAILED when a read failed; a failing checksum is warned
+// of, is no failure and marks the listing's faultyEntry.
+int listFirstHeader(pfh::Reader& input, const char* name, Listing& listing);
 
-// The directory listing of an open directory file: every header, and the Hightime at a normal
-// end. Returns the exit status.
-int listEveryHeader(pfh::Reader& input, const char* name, ListingPrinter& printer);
-// The same from the reader's position on, for a listing whose earlier headers were listed
-// otherwise.
+// The directory listing from the reader's position on, of a whole directory file or of one whose
+// earlier headers were listed otherwise: every header, and the Hightime at a normal end. Returns
+// the exit status, which a damaged header does not change.
 int listRemainingHeaders(pfh::Reader& input, const char* name, Listing& listing);

@@ -9,8 +9,7 @@ void TextListing::heading() {
   std::fputs(SHORT_LINE_HEADING.data(), console_.out);
 }
 
-void TextListing::damaged(const char* name, const pfh::HeaderView& header,
-                          std::uint64_t /*offset*/) {
+void TextListing::damaged(const char* name, const pfh::HeaderView& header, EntryPlace /*place*/) {
   warnDamaged(name, header.computedSum());
 }
 
@@ -19,7 +18,7 @@ void TextListing::warnDamaged(const char* name, std::uint16_t headerSum) {
   warnHeaderChecksum(console_.err, name, headerSum);
 }
 
-void TextListing::noHeader(const char* name) {
+void TextListing::noHeader(const char* name, std::uint64_t /*offset*/) {
   lines_.flush();
   reportNoHeader(console_.err, name);
 }

@@ -14,11 +14,11 @@ public:
         lines_(console.out, eachLine || console.terminal, clock) {}
 
   void heading() override;
-  void line(const char* /*name*/, const ShortLine& line, std::uint64_t /*offset*/) override {
+  void line(const char* /*name*/, const ShortLine& line, EntryPlace /*place*/) override {
     lines_.put(line, console_.terminal);
   }
-  void damaged(const char* name, const pfh::HeaderView& header, std::uint64_t offset) override;
-  void noHeader(const char* name) override;
+  void damaged(const char* name, const pfh::HeaderView& header, EntryPlace place) override;
+  void noHeader(const char* name, std::uint64_t offset) override;
   void unreadable(const char* name, int error, std::uint64_t position) override;
   void hightime(const char* name, std::uint32_t latestUpload) override;
   void flush() override { lines_.flush(); }

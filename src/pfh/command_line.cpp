@@ -82,7 +82,7 @@ struct Form {
 constexpr std::array<Form, 8> FORMS = {{
     {Subcommand::Show, true, true, false, false, false, false, {"FILE", nullptr}, 0},
     {Subcommand::List, true, true, false, false, false, false, {"FILE", nullptr}, 0},
-    {Subcommand::Dir, true, true, false, false, false, false, {"DIRFILE", nullptr}, 1},
+    {Subcommand::Dir, true, true, false, false, false, false, {"DIRFILE", nullptr}, 0},
     {Subcommand::Check, true, false, true, true, false, false, {"FILE", nullptr}, 0},
     {Subcommand::Create, false, false, false, false, true, false, {"INPUT", "OUTPUT"}, 2, 2},
     {Subcommand::Edit, false, false, false, false, false, true, {"FILE", nullptr}, 0},

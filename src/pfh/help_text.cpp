@@ -26,16 +26,18 @@ constexpr std::array<SubcommandText, 8> TEXTS = {{
      "      --help    this text\n"},
     {"list", "list [--json] [--utc] FILE...",
      "Prints one line for the header at the start of each FILE, as vek -t does.\n"
-     "A file that cannot be read or has no header is reported on standard error and\n"
-     "counted in the exit status; a header that fails its checksum is warned of.\n"
+     "A file that cannot be read or has no header is reported on standard error, a\n"
+     "header that fails its checksum is warned of; either gives its exit status. A\n"
+     "FILE of - is standard input.\n"
      "\n"
      "  -j, --json    one JSON object per file\n"
      "  -u, --utc     times in UTC instead of local time\n"
      "      --help    this text\n"},
-    {"dir", "dir [--json] [--utc] DIRFILE",
-     "Prints one line for each header of the directory file DIRFILE, as vek -d does,\n"
+    {"dir", "dir [--json] [--utc] DIRFILE...",
+     "Prints one line for each header of each directory file DIRFILE, as vek -d does,\n"
      "and the latest Upload-time of the headers listed. A header that fails its\n"
-     "checksum is warned of on standard error and gets no line.\n"
+     "checksum is warned of on standard error, gets no line and gives status 3. A\n"
+     "DIRFILE of - is standard input.\n"
      "\n"
      "  -j, --json    one JSON object per header, then one for the Hightime\n"
      "  -u, --utc     times in UTC instead of local time\n"

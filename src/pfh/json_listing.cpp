@@ -1,54 +1,76 @@
 #include "json_listing.h"
 
-#include "file_problems.h"
+#include <array>
+#include <cstring>
+
 #include "files/messages.h"
 #include "json_output.h"
 
-namespace {
-
-Json headerObject(const char* name, std::uint64_t offset, bool withOffset) {
-  Json object = fileJson(name);
-  if (withOffset) {
-    object["offset"] = offset;
+void JsonListing::line(const char* name, const ShortLine& line, EntryPlace place) {
+  if (lineKeysName_ != name) {
+    line_.open("\"kind\":\"line\",\"schema\":" + std::to_string(JSON_SCHEMA));
+    line_.text("file", "fileHex", name);
+    lineKeys_ = line_.keys().substr(1);
+    lineKeysName_ = name;
   }
-  return object;
+  line_.open(lineKeys_);
+  if (withOffsets_) {
+    line_.number("offset", place.offset);
+  }
+  line_.boolean("wholeHeader", !place.cutShort);
+  line_.number("fileNumber", line.fileNumber);
+  // As the listing's File_ID column shows it.
+  static constexpr char DIGITS[] = "0123456789abcdef";
+  std::array<char, 8> fileId{};
+  for (std::size_t index = 0; index < fileId.size(); ++index) {
+    fileId[index] = DIGITS[(line.fileNumber >> (28 - 4 * index)) & 0xF];
+  }
+  line_.plainText("fileNumberHex", {fileId.data(), fileId.size()});
+  line_.number("fileType", line.fileType);
+  line_.number("length", line.fileLength);
+  line_.text("to", "toHex", line.toText.view());
+  line_.text("from", "fromHex", line.fromText.view());
+  line_.time("time", line.fileTime);
+  line_.text("title", "titleHex", line.titleText.view());
+  line_.print(console_.out);
 }
 
-} // namespace
-
-void JsonListing::line(const char* name, const ShortLine& line, std::uint64_t offset) {
-  Json object = headerObject(name, offset, withOffsets_);
-  object["fileNumber"] = line.fileNumber;
-  object["fileType"] = line.fileType;
-  object["length"] = line.fileLength;
-  putText(object, "to", "toHex", line.toText.view());
-  putText(object, "from", "fromHex", line.fromText.view());
-  object["time"] = timeJson(line.fileTime);
-  putText(object, "title", "titleHex", line.titleText.view());
-  printJsonLine(console_.out, object);
-}
-
-void JsonListing::damaged(const char* name, const pfh::HeaderView& header, std::uint64_t offset) {
+void JsonListing::damaged(const char* name, const pfh::HeaderView& header, EntryPlace place) {
   std::fflush(console_.out);
   warnHeaderChecksum(console_.err, name, header.computedSum());
-  Json object = headerObject(name, offset, withOffsets_);
+  Json object = kindJson("error", name);
+  if (withOffsets_) {
+    object["offset"] = place.offset;
+  }
+  object["wholeHeader"] = !place.cutShort;
   object["error"] = "header checksum error";
   object["headerChecksum"] = checksumJson(header.expectedSum(), header.computedSum());
   printJsonLine(console_.out, object);
 }
 
-void JsonListing::noHeader(const char* name) {
+void JsonListing::noHeader(const char* name, std::uint64_t offset) {
   std::fflush(console_.out);
-  reportNoHeaderIn(name, true, console_);
+  reportNoHeader(console_.err, name);
+  printError(name, offset, "no Pacsat File Header");
 }
 
-void JsonListing::unreadable(const char* name, int error, std::uint64_t /*position*/) {
+void JsonListing::unreadable(const char* name, int error, std::uint64_t position) {
   std::fflush(console_.out);
-  reportUnreadable(name, error, true, console_);
+  reportSystemError(console_.err, name, error);
+  printError(name, position, std::strerror(error));
 }
 
 void JsonListing::hightime(const char* name, std::uint32_t latestUpload) {
-  Json object = fileJson(name);
+  Json object = kindJson("hightime", name);
   object["hightime"] = latestUpload == 0 ? Json() : timeJson(latestUpload);
+  printJsonLine(console_.out, object);
+}
+
+void JsonListing::printError(const char* name, std::uint64_t offset, const char* error) {
+  Json object = kindJson("error", name);
+  if (withOffsets_) {
+    object["offset"] = offset;
+  }
+  object["error"] = error;
   printJsonLine(console_.out, object);
 }

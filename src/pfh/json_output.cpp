@@ -6,10 +6,6 @@
 #include "pfh/utc_time.h"
 #include "pfh/values.h"
 
-namespace {
-
-// The length of the valid UTF-8 sequence at the start of bytes, 0 when none starts there:
-// no overlong form, no surrogate, nothing past U+10FFFF.
 std::size_t utf8SequenceAt(std::span<const unsigned char> bytes) {
   unsigned char lead = bytes[0];
   if (lead < 0x80) {
@@ -35,6 +31,8 @@ std::size_t utf8SequenceAt(std::span<const unsigned char> bytes) {
   }
   return length;
 }
+
+namespace {
 
 Json itemJson(const pfh::Item& item) {
   const pfh::ItemDef& row = pfh::findItemDef(item.number);
@@ -100,14 +98,8 @@ void putText(Json& object, const char* key, const char* hexKey, std::string_view
   }
 }
 
-Json fileJson(const char* file) {
-  Json object = Json::object();
-  putText(object, "file", "fileHex", file);
-  return object;
-}
-
 Json kindJson(const char* kind, const char* file) {
-  Json object = {{"kind", kind}};
+  Json object = {{"kind", kind}, {"schema", JSON_SCHEMA}};
   putText(object, "file", "fileHex", file);
   return object;
 }
@@ -186,7 +178,7 @@ void printJsonLine(std::FILE* out, const Json& object) {
 }
 
 void printJsonError(std::FILE* out, const char* file, const char* error) {
-  Json object = fileJson(file);
+  Json object = kindJson("error", file);
   object["error"] = error;
   printJsonLine(out, object);
 }

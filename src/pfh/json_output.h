@@ -14,14 +14,20 @@
 // pfh's JSON: objects keep their keys in the order they were put, and go out one to a line.
 using Json = nlohmann::ordered_json;
 
+// The version of the objects' keys and values, in every object's "schema"; it grows with a
+// change that a reader of the earlier objects could misread.
+inline constexpr int JSON_SCHEMA = 1;
+
+// The length of the valid UTF-8 sequence at the start of bytes, 0 when none starts there:
+// no overlong form, no surrogate, nothing past U+10FFFF.
+std::size_t utf8SequenceAt(std::span<const unsigned char> bytes);
+
 // Puts text under key as a JSON string. A text that is not valid UTF-8 goes in with U+FFFD for
 // each byte outside a valid sequence, and its bytes in hexadecimal under hexKey as well, so that
 // no byte is lost.
 void putText(Json& object, const char* key, const char* hexKey, std::string_view text);
-// The name of a file, which may be any bytes, under "file" (and "fileHex").
-Json fileJson(const char* file);
-// An object that says what it describes under "kind" ("header", "check", "damaged"), then names
-// the file.
+// An object that says what it describes under "kind" ("header", "check", "error", ...) and the
+// schema it follows, then names the file.
 Json kindJson(const char* kind, const char* file);
 // A header time: its seconds, and the moment as ISO 8601 text in UTC (null for 0: never set).
 Json timeJson(std::uint32_t seconds);

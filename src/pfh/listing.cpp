@@ -5,10 +5,10 @@
 
 #include "file_problems.h"
 #include "files/exit_status.h"
-#include "files/input_file.h"
 #include "json_listing.h"
 #include "listing/listing_in_parts.h"
 #include "listing/text_listing.h"
+#include "operand.h"
 #include "subcommands.h"
 
 namespace {
@@ -17,55 +17,71 @@ Clock clockOf(const Request& request) {
   return request.utc ? Clock::Utc : Clock::Local;
 }
 
-// Every line goes out at once, ahead of the next file's messages.
-std::unique_ptr<ListingPrinter> fileListingPrinter(const Request& request, Console console) {
-  if (request.json) {
-    return std::make_unique<JsonListing>(console, false);
+// A damaged or cut-short header is listed, or warned of, and still makes its file's status.
+int statusOf(int listed, const Listing& listing) {
+  return std::max(listed, listing.faultyEntry ? STATUS_BAD_HEADER : STATUS_OK);
+}
+
+int listFile(const char* name, ListingPrinter& printer, bool json, Console console) {
+  InputFile input = openOperand(name);
+  if (!input) {
+    reportUnreadable(name, errno, json, console);
+    return STATUS_CANNOT_OPEN_INPUT;
   }
-  return std::make_unique<TextListing>(console, true, clockOf(request));
+  pfh::Reader reader(input);
+  Listing listing(printer);
+  int status = listFirstHeader(reader, name, listing);
+  std::fflush(console.out);
+  return statusOf(status, listing);
+}
+
+int listDirectory(const char* name, const Request& request, Console console) {
+  InputFile input = openOperand(name);
+  if (!input) {
+    reportUnreadable(name, errno, request.json, console);
+    return STATUS_CANNOT_OPEN_INPUT;
+  }
+  int status = STATUS_OK;
+  if (request.json) {
+    JsonListing printer(console, true);
+    Listing listing(printer);
+    pfh::Reader reader(input);
+    status = statusOf(listRemainingHeaders(reader, name, listing), listing);
+  } else {
+    // As vek lists it, a large file on several threads.
+    TextListing printer(console, false, clockOf(request));
+    printer.heading();
+    Listing listing(printer);
+    if (unsigned threads = threadsForListing(input, printer); threads > 1) {
+      status = listInParts(input, name, listing, printer, threads);
+    } else {
+      pfh::Reader reader(input);
+      status = listRemainingHeaders(reader, name, listing);
+    }
+    status = statusOf(status, listing);
+  }
+  std::fflush(console.out);
+  return status;
 }
 
 } // namespace
 
 int listCommand(const Request& request, Console console) {
-  std::unique_ptr<ListingPrinter> printer = fileListingPrinter(request, console);
-  printer->heading();
-  int failures = 0;
-  for (const std::string& name : request.operands) {
-    InputFile input = openInput(name.c_str());
-    bool listed = false;
-    if (!input) {
-      reportUnreadable(name.c_str(), errno, request.json, console);
-    } else {
-      pfh::Reader reader(input);
-      listed = listFirstHeader(reader, name.c_str(), *printer);
-    }
-    if (!listed) {
-      failures = std::min(failures + 1, STATUS_MOST_FAILURES);
-    }
-    std::fflush(console.out);
+  // Every line goes out at once, ahead of the next file's messages.
+  std::unique_ptr<ListingPrinter> printer;
+  if (request.json) {
+    printer = std::make_unique<JsonListing>(console, false);
+  } else {
+    printer = std::make_unique<TextListing>(console, true, clockOf(request));
   }
-  return failures;
+  printer->heading();
+  // The lines of several files make one table, under one heading.
+  return eachOperand(request.operands, false, console.out, [&](const char* name) {
+    return listFile(name, *printer, request.json, console);
+  });
 }
 
 int dirCommand(const Request& request, Console console) {
-  const char* name = request.operands[0].c_str();
-  InputFile input = openInput(name);
-  if (!input) {
-    reportUnreadable(name, errno, request.json, console);
-    return STATUS_CANNOT_OPEN_INPUT;
-  }
-  if (!request.json) {
-    // As vek lists it, a large file on several threads.
-    TextListing listing(console, false, clockOf(request));
-    listing.heading();
-    if (unsigned threads = threadsForListing(input, listing); threads > 1) {
-      return listInParts(input, name, listing, threads);
-    }
-    pfh::Reader reader(input);
-    return listEveryHeader(reader, name, listing);
-  }
-  JsonListing listing(console, true);
-  pfh::Reader reader(input);
-  return listEveryHeader(reader, name, listing);
+  return eachOperand(request.operands, !request.json, console.out,
+                     [&](const char* name) { return listDirectory(name, request, console); });
 }

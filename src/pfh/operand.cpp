@@ -3,10 +3,24 @@
 #include "files/exit_status.h"
 #include "files/messages.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <string_view>
 #include <unistd.h>
+
+int eachOperand(const std::vector<std::string>& names, bool headed, std::FILE* out,
+                const std::function<int(const char*)>& doFile) {
+  int status = STATUS_OK;
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    const char* name = names[index].c_str();
+    if (headed && names.size() > 1) {
+      std::fprintf(out, "%s==> %s <==\n", index == 0 ? "" : "\n", shownName(out, name).c_str());
+    }
+    status = std::max(status, doFile(name));
+  }
+  return status;
+}
 
 InputFile openOperand(const char* name) {
   if (std::string_view(name) == "-") {

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "files/input_file.h"
 
@@ -16,3 +18,8 @@ InputFile openOperand(const char* name);
 // STATUS_READ_FAILED or STATUS_TOO_LARGE.
 std::optional<std::string> readOperandText(const char* name, std::size_t most, std::FILE* err,
                                            int& status);
+
+// Does each file named in turn, its text output under the line "==> name <==" on out when headed
+// and there are several, and returns the highest of their statuses.
+int eachOperand(const std::vector<std::string>& names, bool headed, std::FILE* out,
+                const std::function<int(const char*)>& doFile);

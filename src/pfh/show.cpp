@@ -6,6 +6,7 @@
 #include "files/messages.h"
 #include "header_file.h"
 #include "json_output.h"
+#include "operand.h"
 #include "pfh/catalogue.h"
 #include "subcommands.h"
 #include "text/value_format.h"
@@ -80,15 +81,6 @@ int showFile(const char* name, const Request& request, Console console) {
 } // namespace
 
 int showCommand(const Request& request, Console console) {
-  int status = STATUS_OK;
-  bool headed = request.operands.size() > 1 && !request.json;
-  for (std::size_t index = 0; index < request.operands.size(); ++index) {
-    const char* name = request.operands[index].c_str();
-    if (headed) {
-      std::fprintf(console.out, "%s==> %s <==\n", index == 0 ? "" : "\n",
-                   shownName(console.out, name).c_str());
-    }
-    status = std::max(status, showFile(name, request, console));
-  }
-  return status;
+  return eachOperand(request.operands, !request.json, console.out,
+                     [&](const char* name) { return showFile(name, request, console); });
 }

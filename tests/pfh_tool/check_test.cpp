@@ -139,7 +139,8 @@ TEST(PfhCheck, JsonGivesEveryCheckWithWhatTheHeaderSaysAndWhatTheFileShows) {
             nlohmann::json::array({"File-size is " + std::to_string(file.size() - 10) +
                                    ", the file holds " + std::to_string(file.size()) + " bytes"}));
   nlohmann::json second = nlohmann::json::parse(run.out.substr(lineEnd + 1));
-  EXPECT_EQ(second, nlohmann::json::parse(R"({"kind":"check","file":"text","passes":false,
+  EXPECT_EQ(second,
+            nlohmann::json::parse(R"({"kind":"check","schema":1,"file":"text","passes":false,
       "signature":{"passes":false},"wholeHeader":null,"headerChecksum":null,"bodyOffset":null,
       "fileSize":null,"bodyChecksum":null,"problems":["no Pacsat File Header"]})"));
 }

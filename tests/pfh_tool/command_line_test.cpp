@@ -10,7 +10,7 @@ namespace {
 const std::string PROGRAM_USAGE =
     "Usage: pfh show [--json] [--utc] FILE...\n"
     "       pfh list [--json] [--utc] FILE...\n"
-    "       pfh dir [--json] [--utc] DIRFILE\n"
+    "       pfh dir [--json] [--utc] DIRFILE...\n"
     "       pfh check [--json] [--verbose|--quiet] FILE...\n"
     "       pfh create [OPTION]... INPUT OUTPUT\n"
     "       pfh edit [--set NAME=VALUE]... [--unset NAME]... [--entry N] FILE...\n"
@@ -31,7 +31,7 @@ struct RefusedLine {
 
 TEST(PfhCommandLine, RefusesAMalformedLineWithAShortUsageAndStatusOne) {
   const std::string show = subcommandUsage("show [--json] [--utc] FILE...");
-  const std::string dir = subcommandUsage("dir [--json] [--utc] DIRFILE");
+  const std::string dir = subcommandUsage("dir [--json] [--utc] DIRFILE...");
   const std::string create = subcommandUsage("create [OPTION]... INPUT OUTPUT");
   const std::string edit =
       subcommandUsage("edit [--set NAME=VALUE]... [--unset NAME]... [--entry N] FILE...");
@@ -43,7 +43,7 @@ TEST(PfhCommandLine, RefusesAMalformedLineWithAShortUsageAndStatusOne) {
       {{"show", "--verbose", "f"}, "pfh show: unknown option '--verbose'\n", show},
       {{"show", "-q", "f"}, "pfh show: unknown option '-q'\n", show},
       {{"show", "--json=yes", "f"}, "pfh show: option '--json' takes no value\n", show},
-      {{"dir", "a", "b"}, "pfh dir: unexpected argument 'b'\n", dir},
+      {{"dir"}, "pfh dir: missing DIRFILE\n", dir},
       {{"create", "in"}, "pfh create: missing OUTPUT\n", create},
       {{"create", "in", "out", "more"}, "pfh create: unexpected argument 'more'\n", create},
       {{"create", "in", "out", "--title"}, "pfh create: option '--title' needs a value\n", create},

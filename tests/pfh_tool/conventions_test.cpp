@@ -42,10 +42,11 @@ TEST(PfhConventions, EveryFileGivesTheSameStatusWhicheverSubcommandReadsIt) {
       {{"extract"},
        {{"good", 0}, {"missing", 2}, {"plain", 3}, {"damaged", 3}, {"cut", 3}, {"badbody", 3}},
        {"/dev/null"}},
-      // The listing reads the header alone, and counts the files it could not list: a damaged
-      // header is warned of, not counted, as vek -t does.
+      // The listings read the headers alone.
       {{"list"},
-       {{"good", 0}, {"missing", 1}, {"plain", 1}, {"damaged", 0}, {"cut", 0}, {"badbody", 0}}},
+       {{"good", 0}, {"missing", 2}, {"plain", 3}, {"damaged", 3}, {"cut", 3}, {"badbody", 0}}},
+      {{"dir"},
+       {{"good", 3}, {"missing", 2}, {"plain", 3}, {"damaged", 3}, {"cut", 3}, {"badbody", 3}}},
   };
   for (const StatusRow& row : rows) {
     for (const auto& [input, status] : row.statuses) {

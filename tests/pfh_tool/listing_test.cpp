@@ -19,7 +19,7 @@ std::vector<json> jsonLines(const std::string& text) {
   return objects;
 }
 
-TEST(PfhList, ListsAsVekDoesAndCountsTheFilesNotListed) {
+TEST(PfhList, ListsAsVekDoesWithTheStatusOfItsWorstFile) {
   TempDir folder;
   folder.write("a", uploadedHeader(0x1a2b, 0x28000000, "Club news"));
   folder.write("b", header({textItem(20, "A destination past twelve"), textItem(17, "UPLOADER"),
@@ -30,11 +30,21 @@ TEST(PfhList, ListsAsVekDoesAndCountsTheFilesNotListed) {
       runVek({"-t", "a", "b", "damaged", "text", "missing"}, {.workingDirectory = folder.path()});
   VekRun pfh =
       runPfh({"list", "a", "b", "damaged", "text", "missing"}, {.workingDirectory = folder.path()});
-  // The same lines, messages and status: the damaged header is warned of, not counted.
+  // The same lines and messages; vek counts the files it could not list, pfh gives the highest
+  // of their statuses: 2 for the missing one over 3 for the damaged header and the text.
   EXPECT_EQ(pfh.out, vek.out);
   EXPECT_EQ(pfh.err, messagesOf("list", vek.err));
   EXPECT_EQ(vek.status, 2);
-  EXPECT_EQ(pfh.status, 2);
+  EXPECT_EQ(pfh.status, 3);
+
+  // Standard input is listed as a file of its own.
+  VekRun piped = runPfh({"list", "-", "a"}, {.workingDirectory = folder.path(), .input = [&] {
+                                               Bytes b = readFile(folder.file("b"));
+                                               return std::string(b.begin(), b.end());
+                                             }()});
+  VekRun named = runPfh({"list", "b", "a"}, {.workingDirectory = folder.path()});
+  EXPECT_EQ(piped.out, named.out);
+  EXPECT_EQ(piped.status, 0) << piped.err;
 }
 
 TEST(PfhList, UtcShowsTimesInUtcWhateverTheTimeZone) {
@@ -58,13 +68,16 @@ TEST(PfhList, JsonGivesEachFileItsObject) {
       runPfh({"list", "--json", "a", "damaged", "missing"}, {.workingDirectory = folder.path()});
   std::vector<json> objects = jsonLines(run.out);
   ASSERT_EQ(objects.size(), 3U) << run.out;
-  EXPECT_EQ(objects[0], json::parse(R"({"file":"a","fileNumber":6699,"fileType":2,"length":1234,
+  EXPECT_EQ(objects[0], json::parse(R"({"kind":"line","schema":1,"file":"a","wholeHeader":true,
+      "fileNumber":6699,"fileNumberHex":"00001a2b","fileType":2,"length":1234,
       "to":"ALL","from":"G4KLX","time":{"seconds":671088640,"utc":"1991-04-08T05:30:40Z"},
       "title":"T\ufffd","titleHex":"549b"})"));
+  EXPECT_EQ(objects[1]["kind"], "error");
   EXPECT_EQ(objects[1]["error"], "header checksum error");
   EXPECT_EQ(objects[1]["headerChecksum"]["passes"], false);
-  EXPECT_EQ(objects[2], json::parse(R"({"file":"missing","error":"No such file or directory"})"));
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(objects[2], json::parse(R"({"kind":"error","schema":1,"file":"missing",
+      "error":"No such file or directory"})"));
+  EXPECT_EQ(run.status, 3);
 }
 
 TEST(PfhDir, ListsAsVekDoesAndOnlyListedHeadersRaiseTheHightime) {
@@ -83,14 +96,45 @@ TEST(PfhDir, ListsAsVekDoesAndOnlyListedHeadersRaiseTheHightime) {
                          return static_cast<std::uint16_t>(damaged[damaged.size() - 5] |
                                                            (damaged[damaged.size() - 4] << 8));
                        }())));
-  EXPECT_EQ(run.status, 0);
+  // The damaged header makes the status, where vek's stays 0.
+  EXPECT_EQ(run.status, 3);
 
-  // In local time the lines, the Hightime, the warning and the status are vek's.
+  // In local time the lines, the Hightime and the warning are vek's.
   VekRun vek = runVek({"-d", "d"}, {.workingDirectory = folder.path()});
   VekRun pfh = runPfh({"dir", "d"}, {.workingDirectory = folder.path()});
   EXPECT_EQ(pfh.out, vek.out);
   EXPECT_EQ(pfh.err, messagesOf("dir", vek.err));
-  EXPECT_EQ(pfh.status, vek.status);
+  EXPECT_EQ(vek.status, 0);
+}
+
+TEST(PfhDir, ListsSeveralFilesAndStandardInputEachUnderItsName) {
+  TempDir folder;
+  Bytes first = uploadedHeader(1, 0x30000000, "First");
+  Bytes second = uploadedHeader(2, 0x2F000000, "Second");
+  folder.write("one", first);
+  folder.write("two", second);
+  VekRun run = runPfh(
+      {"dir", "--utc", "one", "-", "missing"},
+      {.workingDirectory = folder.path(), .input = std::string(second.begin(), second.end())});
+  EXPECT_EQ(run.out, "==> one <==\n" + LIST_HEADING +
+                         "00000001 00   1500 ALL         G4KLX     0709/1612 First\n"
+                         "Hightime: 30000000 (Sun Jul 09 16:12:48 1995)\n"
+                         "\n==> - <==\n" +
+                         LIST_HEADING +
+                         "00000002 00   1500 ALL         G4KLX     1227/1152 Second\n"
+                         "Hightime: 2f000000 (Tue Dec 27 11:52:32 1994)\n"
+                         "\n==> missing <==\n");
+  EXPECT_EQ(run.err, "pfh dir: missing: No such file or directory\n");
+  EXPECT_EQ(run.status, 2);
+
+  VekRun inJson = runPfh({"dir", "-j", "one", "two"}, {.workingDirectory = folder.path()});
+  std::vector<json> objects = jsonLines(inJson.out);
+  ASSERT_EQ(objects.size(), 4U) << inJson.out;
+  EXPECT_EQ(objects[1]["kind"], "hightime");
+  EXPECT_EQ(objects[1]["file"], "one");
+  EXPECT_EQ(objects[2]["file"], "two");
+  EXPECT_EQ(objects[2]["fileNumberHex"], "00000002");
+  EXPECT_EQ(inJson.status, 0) << inJson.err;
 }
 
 struct DirCase {
@@ -102,30 +146,41 @@ struct DirCase {
 
 TEST(PfhDir, JsonGivesEachHeaderAndTheHightimeOrWhatStoppedTheListing) {
   const Bytes good = header({intItem(1, 5, 4), intItem(18, 0x30000000, 4)});
-  const std::string goodObject = R"({"file":"d","offset":0,"fileNumber":5,"fileType":0,)"
-                                 R"("length":0,"to":"","from":"",)"
-                                 R"("time":{"seconds":805306368,"utc":"1995-07-09T16:12:48Z"},)"
-                                 R"("title":""})";
-  const std::string hightime =
-      R"({"file":"d","hightime":{"seconds":805306368,"utc":"1995-07-09T16:12:48Z"}})";
+  const std::string at = std::to_string(good.size());
+  auto goodObject = [](const std::string& offset, const char* whole) {
+    return R"({"kind":"line","schema":1,"file":"d","offset":)" + offset + R"(,"wholeHeader":)" +
+           whole +
+           R"(,"fileNumber":5,"fileNumberHex":"00000005","fileType":0,"length":0,"to":"","from":"",)"
+           R"("time":{"seconds":805306368,"utc":"1995-07-09T16:12:48Z"},"title":""})";
+  };
+  const std::string hightime = R"({"kind":"hightime","schema":1,"file":"d",)"
+                               R"("hightime":{"seconds":805306368,"utc":"1995-07-09T16:12:48Z"}})";
+  const std::string noHightime = R"({"kind":"hightime","schema":1,"file":"d","hightime":null})";
+  const Bytes damaged = header({intItem(18, 0x30000000, 4)}, Checksum::Wrong);
+  const std::uint16_t damagedSum = sum16(header({intItem(18, 0x30000000, 4)}, Checksum::Missing));
   const std::vector<DirCase> cases = {
-      {"an empty file", {}, {R"({"file":"d","hightime":null})"}, 0},
-      {"one good header", good, {goodObject, hightime}, 0},
-      {"a lone 0xAA after it", concat({good, {0xAA}}), {goodObject, hightime}, 0},
+      {"an empty file", {}, {noHightime}, 0},
+      {"one good header", good, {goodObject("0", "true"), hightime}, 0},
+      {"a lone 0xAA after it", concat({good, {0xAA}}), {goodObject("0", "true"), hightime}, 0},
       {"stray bytes after it",
        concat({good, {0x41}}),
-       {goodObject, R"({"file":"d","error":"no Pacsat File Header"})"},
+       {goodObject("0", "true"), R"({"kind":"error","schema":1,"file":"d","offset":)" + at +
+                                     R"(,"error":"no Pacsat File Header"})"},
        3},
-      {"a damaged header only",
-       header({intItem(18, 0x30000000, 4)}, Checksum::Wrong),
-       {R"({"file":"d","offset":0,"error":"header checksum error",)"
-        R"("headerChecksum":{"expected":)" +
-            std::to_string(sum16(header({intItem(18, 0x30000000, 4)}, Checksum::Missing)) + 13) +
-            R"(,"computed":)" +
-            std::to_string(sum16(header({intItem(18, 0x30000000, 4)}, Checksum::Missing)) + 12) +
+      {"a header cut short after it, its terminator's last byte missing",
+       concat({good, Bytes(good.begin(), good.end() - 1)}),
+       {goodObject("0", "true"), goodObject(at, "false"), hightime},
+       3},
+      {"a damaged header after it",
+       concat({good, damaged}),
+       {goodObject("0", "true"),
+        R"({"kind":"error","schema":1,"file":"d","offset":)" + at +
+            R"(,"wholeHeader":true,"error":"header checksum error",)"
+            R"("headerChecksum":{"expected":)" +
+            std::to_string(damagedSum + 13) + R"(,"computed":)" + std::to_string(damagedSum + 12) +
             R"(,"passes":false}})",
-        R"({"file":"d","hightime":null})"},
-       0},
+        hightime},
+       3},
   };
   TempDir folder;
   for (const DirCase& dir : cases) {
@@ -138,6 +193,25 @@ TEST(PfhDir, JsonGivesEachHeaderAndTheHightimeOrWhatStoppedTheListing) {
     }
     EXPECT_EQ(run.status, dir.status) << dir.fault;
   }
+}
+
+// The error's offset is how far the file was read well, inside the third header.
+TEST(PfhDir, AReadErrorEndsTheListingWithWhereItCame) {
+  const Bytes good = header({intItem(1, 5, 4), intItem(18, 0x30000000, 4)});
+  TempDir folder;
+  folder.write("d", concat({good, good, good}));
+  VekRun run = runPfh(
+      {"dir", "--json", "d"},
+      {.workingDirectory = folder.path(),
+       .ioFailure = IoFailure{.call = "read", .pathPattern = "*/d", .after = 2 * good.size() + 5}});
+  std::vector<json> objects = jsonLines(run.out);
+  ASSERT_EQ(objects.size(), 3U) << run.out;
+  EXPECT_EQ(objects[1]["offset"], good.size());
+  EXPECT_EQ(objects[2],
+            json::parse(R"({"kind":"error","schema":1,"file":"d","offset":)" +
+                        std::to_string(2 * good.size() + 5) + R"(,"error":"Input/output error"})"));
+  EXPECT_EQ(run.err, "pfh dir: d: Input/output error\n");
+  EXPECT_EQ(run.status, 2);
 }
 
 } // namespace

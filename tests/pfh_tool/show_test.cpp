@@ -195,8 +195,10 @@ TEST(PfhShow, AFileWithoutAHeaderOrThatCannotBeReadIsReportedAndGivesItsStatus) 
       messagesOf("show", "text: no Pacsat File Header\nmissing: No such file or directory\n"));
   std::vector<std::string> lines = linesOf(run.out);
   ASSERT_EQ(lines.size(), 3U) << run.out;
-  EXPECT_EQ(lines[1], R"({"file":"text","error":"no Pacsat File Header"})");
-  EXPECT_EQ(lines[2], R"({"file":"missing","error":"No such file or directory"})");
+  EXPECT_EQ(lines[1],
+            R"({"kind":"error","schema":1,"file":"text","error":"no Pacsat File Header"})");
+  EXPECT_EQ(lines[2],
+            R"({"kind":"error","schema":1,"file":"missing","error":"No such file or directory"})");
   EXPECT_EQ(run.status, 3);
 }
 

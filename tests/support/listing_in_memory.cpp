@@ -138,8 +138,8 @@ InMemoryRun listFileInMemory(std::span<const unsigned char> file,
   MemoryOutput err;
   TextListing listing({out.stream(), err.stream()}, true);
   listing.heading();
-  bool listed = listFirstHeader(input.reader(), MEMORY_INPUT_NAME, listing);
-  int failures = listed ? 0 : 1;
+  Listing run(listing);
+  int failures = listFirstHeader(input.reader(), MEMORY_INPUT_NAME, run) == STATUS_OK ? 0 : 1;
   return finished(failures, out, err);
 }
 
@@ -150,7 +150,8 @@ InMemoryRun listDirectoryInMemory(std::span<const unsigned char> directory,
   MemoryOutput err;
   TextListing listing({out.stream(), err.stream()}, false);
   listing.heading();
-  int status = listEveryHeader(input.reader(), MEMORY_INPUT_NAME, listing);
+  Listing run(listing);
+  int status = listRemainingHeaders(input.reader(), MEMORY_INPUT_NAME, run);
   return finished(status, out, err);
 }
 
@@ -162,7 +163,8 @@ InMemoryRun listDirectoryInPartsInMemory(std::span<const unsigned char> director
   MemoryOutput err;
   TextListing listing({out.stream(), err.stream()}, false);
   listing.heading();
-  int status = listInParts(source, MEMORY_INPUT_NAME, listing, threads);
+  Listing run(listing);
+  int status = listInParts(source, MEMORY_INPUT_NAME, run, listing, threads);
   return finished(status, out, err);
 }
 

@@ -201,7 +201,8 @@ Listed listOne(const Bytes& bytes, std::uint32_t hightime = 0) {
   MemoryOutput out;
   MemoryOutput err;
   TextListing printer({out.stream(), err.stream()}, false);
-  Listing listing(printer, hightime);
+  Listing listing(printer);
+  listing.hightime = hightime;
   pfh::StepKind result = listHeader(input.reader(), "dir", listing);
   printer.flush();
   return {result, out.text(), err.text(), listing.hightime};
