@@ -1,6 +1,11 @@
-#include <array>
-
 #include "pfh/catalogue.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+
+#include "pfh/values.h"
 
 namespace pfh {
 
@@ -58,6 +63,22 @@ const ItemDef& findItemDef(std::uint16_t number) {
     }
   }
   return CATALOGUE.back();
+}
+
+// Walks the table itself, as the number's lookup does: a name is looked up for every header a
+// script asks of by name.
+const ItemDef* findItemDef(std::string_view name) {
+  for (std::size_t index = 0; index + 1 < CATALOGUE.size(); ++index) {
+    std::string_view rowName = CATALOGUE[index].name;
+    if (rowName.size() == name.size() &&
+        std::equal(name.begin(), name.end(), rowName.begin(), [](char left, char right) {
+          return std::tolower(static_cast<unsigned char>(left)) ==
+                 std::tolower(static_cast<unsigned char>(right));
+        })) {
+      return &CATALOGUE[index];
+    }
+  }
+  return nullptr;
 }
 
 } // namespace pfh

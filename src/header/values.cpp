@@ -123,14 +123,6 @@ ParsedValue parseTextValue(std::string_view text, std::size_t limit) {
   return {{text.begin(), text.end()}, ""};
 }
 
-bool sameLetters(std::string_view one, std::string_view other) {
-  return one.size() == other.size() &&
-         std::equal(one.begin(), one.end(), other.begin(), [](char left, char right) {
-           return std::tolower(static_cast<unsigned char>(left)) ==
-                  std::tolower(static_cast<unsigned char>(right));
-         });
-}
-
 } // namespace
 
 std::size_t valueWidth(ValueType type) {
@@ -267,15 +259,6 @@ std::optional<std::uint64_t> parseNumber(std::string_view text, std::uint64_t mo
     number = number * base + *digit;
   }
   return number;
-}
-
-const ItemDef* findItemDef(std::string_view name) {
-  for (const ItemDef& row : knownItems()) {
-    if (sameLetters(name, row.name)) {
-      return &row;
-    }
-  }
-  return nullptr;
 }
 
 std::optional<std::uint16_t> parseItemNumber(std::string_view name) {
