@@ -8,6 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "support/fixtures.h"
 #include "support/run_vek.h"
 
 namespace {
@@ -15,12 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-Bytes numbered(std::uint32_t fileNumber) {
-  return header({intItem(1, fileNumber, 4), textItem(34, "a title")});
-}
-
-const Bytes UNORDERED = concat({numbered(2), numbered(1)});
-const Bytes CLEANED = concat({numbered(1), numbered(2)});
+const Bytes UNORDERED = concat({numbered(2, "a title"), numbered(1, "a title")});
+const Bytes CLEANED = concat({numbered(1, "a title"), numbered(2, "a title")});
 
 // Stops the cleaning once it has read the file and written the new one, just before its sync,
 // and acts on the folder there.
@@ -57,7 +54,7 @@ TEST(BusyCleaning, AFileChangedDuringTheRunIsNotReplaced) {
     std::function<void(const TempDir&)> change;
     Bytes left; // in the file afterwards
   };
-  const Bytes appended = numbered(3);
+  const Bytes appended = numbered(3, "a title");
   const Case cases[] = {
       {"a header appended",
        [&](const TempDir& dir) {
@@ -88,7 +85,7 @@ TEST(BusyCleaning, AFileChangedDuringTheRunIsNotReplaced) {
 TEST(BusyCleaning, ACleanFileChangedDuringTheRunIsReported) {
   TempDir dir;
   fs::path file = dir.write("dir", CLEANED);
-  const Bytes appended = numbered(3);
+  const Bytes appended = numbered(3, "a title");
   VekRun run = runVek({"-c", "dir"}, {.workingDirectory = dir.path(),
                                       .pause = IoPause{"read", "*/dir"},
                                       .whileRunning = [&](RunningVek& vek) {
@@ -110,7 +107,7 @@ TEST(BusyCleaning, AWriterThatHoldsTheLockIsWaitedFor) {
   // Not inherited by vek, whose copy would hold the lock on.
   int writer = open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   ASSERT_EQ(flock(writer, LOCK_EX), 0);
-  const Bytes appended = numbered(3);
+  const Bytes appended = numbered(3, "a title");
   VekRun run =
       runVek({"-c", "dir"}, {.workingDirectory = dir.path(), .whileRunning = [&](RunningVek&) {
                                // Time for the cleaning to reach the lock and wait.

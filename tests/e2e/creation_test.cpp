@@ -14,7 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string NINE_EMPTY_ANSWERS = "\n\n\n\n\n\n\n\n\n";
 
 // A created file taken apart without the tool's own reader.
 struct CreatedFile {

@@ -61,7 +61,6 @@ TEST(Faults, StandardOutputOnAFullDeviceFailsTheRun) {
   }
 }
 
-const std::string& HEADING = LIST_HEADING;
 
 TEST(Faults, WhatCannotBeReadAsAFileIsRefusedWithoutWaiting) {
   TempDir dir;
@@ -84,10 +83,10 @@ TEST(Faults, WhatCannotBeReadAsAFileIsRefusedWithoutWaiting) {
       {{"/dev/null", "out"}, 3, "", "/dev/null: no Pacsat File Header\n"},
       {{"-t", "folder", "/dev/null", "good.pfh"},
        2,
-       HEADING + goodLine,
+       LIST_HEADING + goodLine,
        isFolder + "/dev/null: no Pacsat File Header\n"},
       {{"-d", "folder"}, 2, "", isFolder},
-      {{"-d", "/dev/null"}, 0, HEADING, ""},
+      {{"-d", "/dev/null"}, 0, LIST_HEADING, ""},
       {{"-c", "folder"}, 2, "", isFolder},
       // Only a regular file can be cleaned in place; a FIFO's open must not wait for a writer.
       {{"-c", "fifo"}, 4, "", "fifo: not a regular file\n"},
@@ -164,12 +163,12 @@ TEST(Faults, UnusualFileNamesAreTakenAsTheyAreInTheOtherModes) {
     // After the first name, a leading '-' no longer opens options.
     VekRun files = runVek({"-t", one.argument, "-y"}, {.workingDirectory = dir.path()});
     EXPECT_EQ(files.status, 0) << one.argument;
-    EXPECT_EQ(files.out, HEADING + line + line);
+    EXPECT_EQ(files.out, LIST_HEADING + line + line);
     EXPECT_EQ(files.err, "");
 
     VekRun listed = runVek({"-d", one.argument}, {.workingDirectory = dir.path()});
     EXPECT_EQ(listed.status, 0) << one.argument;
-    EXPECT_EQ(listed.out, HEADING + line);
+    EXPECT_EQ(listed.out, LIST_HEADING + line);
     EXPECT_EQ(listed.err, warning);
 
     VekRun refused = runVek({"-c", one.argument}, {.workingDirectory = dir.path()});

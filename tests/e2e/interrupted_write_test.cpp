@@ -13,8 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-const std::string NINE_EMPTY_ANSWERS = "\n\n\n\n\n\n\n\n\n";
-const Bytes OLDER_FILE = bytesOf("an older file");
 
 Bytes descendingDirectory(std::uint32_t count) {
   Bytes made;

@@ -10,7 +10,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string& HEADING = LIST_HEADING;
 const std::string NO_TIME = "???\?/????"; // "\?" keeps "??/" from reading as a trigraph
 
 // The Date/Time column of a moment, in UTC as the test runs vek.
@@ -28,7 +27,7 @@ TEST(Listing, HeaderWithNoneOfTheListedItemsGivesTheLineOfStartingValues) {
   dir.write("bare", header({textItem(3, "TXT")}));
   VekRun run = runVek({"-t", "bare"}, {.workingDirectory = dir.path()});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, HEADING + "00000000 00      0" + std::string(23, ' ') + NO_TIME + " \n");
+  EXPECT_EQ(run.out, LIST_HEADING + "00000000 00      0" + std::string(23, ' ') + NO_TIME + " \n");
   EXPECT_EQ(run.err, "");
 }
 
@@ -46,7 +45,7 @@ TEST(Listing, ColumnsAreCutPaddedOrWidened) {
             }));
   VekRun run = runVek({"-d", "dir"}, {.workingDirectory = dir.path()});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, HEADING + "deadbeef 021234567 ABCDEFGHIJKLSOURCE78900408/0530 " + title +
+  EXPECT_EQ(run.out, LIST_HEADING + "deadbeef 021234567 ABCDEFGHIJKLSOURCE78900408/0530 " + title +
                          "\n"
                          "0000002a ff12345678 ABCDEFGHIJKLSOURCE78900723/0038 user name\n"
                          "Hightime: 28000000 (Mon Apr 08 05:30:40 1991)\n");
@@ -57,7 +56,7 @@ TEST(Listing, TimesAreShownInLocalTime) {
   TempDir dir;
   dir.write("dir", uploadedHeader(7, 0x28000000, "t"));
   VekRun run = runVek({"-d", "dir"}, {.workingDirectory = dir.path(), .timeZone = "EST5"});
-  EXPECT_EQ(run.out, HEADING + "00000007 00   1500 ALL         G4KLX     0408/0030 t\n"
+  EXPECT_EQ(run.out, LIST_HEADING + "00000007 00   1500 ALL         G4KLX     0408/0030 t\n"
                                "Hightime: 28000000 (Mon Apr 08 00:30:40 1991)\n");
 }
 
@@ -67,7 +66,7 @@ TEST(FileListing, CountsFilesThatCannotBeOpenedOrHaveNoHeader) {
   dir.write("good", uploadedHeader(1, 0x28000000, "good one"));
   VekRun run = runVek({"-t", "missing", "empty", "good"}, {.workingDirectory = dir.path()});
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.out, HEADING + "00000001 00   1500 ALL         G4KLX     0408/0530 good one\n");
+  EXPECT_EQ(run.out, LIST_HEADING + "00000001 00   1500 ALL         G4KLX     0408/0530 good one\n");
   EXPECT_EQ(run.err, "missing: No such file or directory\n"
                      "empty: no Pacsat File Header\n");
 }
@@ -80,7 +79,7 @@ TEST(FileListing, ReadsOnlyTheFirstHeaderAndAChecksumWarningIsNoFailure) {
   dir.write("bad", header(items, Checksum::Wrong));
   VekRun run = runVek({"-t", "two", "bad"}, {.workingDirectory = dir.path()});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, HEADING + "00000001 00   1500 ALL         G4KLX     0408/0530 first\n");
+  EXPECT_EQ(run.out, LIST_HEADING + "00000001 00   1500 ALL         G4KLX     0408/0530 first\n");
   EXPECT_EQ(run.err, checksumWarning("bad", items, Checksum::Wrong));
 }
 
@@ -98,7 +97,7 @@ TEST(DirectoryListing, HeaderFailingItsChecksumIsSkippedAndItsUploadTimeDoesNotC
   VekRun run = runVek({"-d", "dir"}, {.workingDirectory = dir.path()});
   EXPECT_EQ(run.status, 0);
   // Nothing carries over from one header's line to the next.
-  EXPECT_EQ(run.out, HEADING + "00000001 00   1500 ALL         G4KLX     0408/0530 one\n" +
+  EXPECT_EQ(run.out, LIST_HEADING + "00000001 00   1500 ALL         G4KLX     0408/0530 one\n" +
                          "00000004 00   1500 ALL         G4KLX     0408/0648 four\n" +
                          "00000000 00      0" + std::string(23, ' ') + NO_TIME + " \n" +
                          "00000005 00   1500 ALL         G4KLX     0408/0747 five\n" +
@@ -112,7 +111,7 @@ TEST(DirectoryListing, HeaderFailingItsChecksumIsSkippedAndItsUploadTimeDoesNotC
             concat({header(wrong, Checksum::Wrong), header(missing, Checksum::Missing)}));
   VekRun damaged = runVek({"-d", "damaged"}, {.workingDirectory = dir.path()});
   EXPECT_EQ(damaged.status, 0);
-  EXPECT_EQ(damaged.out, HEADING);
+  EXPECT_EQ(damaged.out, LIST_HEADING);
   EXPECT_EQ(damaged.err, checksumWarning("damaged", wrong, Checksum::Wrong) +
                              checksumWarning("damaged", missing, Checksum::Missing));
 }
@@ -141,14 +140,14 @@ TEST(DirectoryListing, OnlyTheEndOfTheFileEndsItWell) {
     dir.write("dir", concat({good, one.tail}));
     VekRun run = runVek({"-d", "dir"}, {.workingDirectory = dir.path()});
     EXPECT_EQ(run.status, one.status) << testing::PrintToString(one.tail);
-    EXPECT_EQ(run.out, HEADING + line + one.afterLine);
+    EXPECT_EQ(run.out, LIST_HEADING + line + one.afterLine);
     EXPECT_EQ(run.err, one.err);
   }
 }
 TEST(DirectoryListing, ListsEveryHeaderOfAFileLargerThanOneReadBlock) {
   TempDir dir;
   Bytes headers;
-  std::string expected = HEADING;
+  std::string expected = LIST_HEADING;
   // Titles of changing length put the block boundaries inside every part of a header in turn.
   for (std::uint32_t number = 1; number <= 3000; ++number) {
     std::string title(number % 97, static_cast<char>('a' + number % 26));
@@ -171,7 +170,7 @@ TEST(DirectoryListing, EmptyFileGivesTheHeadingAlone) {
   dir.write("dir", {});
   VekRun run = runVek({"-d", "dir"}, {.workingDirectory = dir.path()});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, HEADING);
+  EXPECT_EQ(run.out, LIST_HEADING);
   EXPECT_EQ(run.err, "");
 }
 

@@ -10,7 +10,6 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-const Bytes OLDER_FILE = bytesOf("an older file");
 const Bytes OTHER_FILE = bytesOf("another program's file");
 
 struct Writer {

@@ -17,7 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-const Bytes OLDER_FILE = bytesOf("an older file");
 const Bytes BODY(3000, 'b');
 const Bytes DATA = bytesOf("the data of a new file");
 

@@ -23,7 +23,7 @@ const std::string FAILED = errorReport(MEMORY_INPUT_NAME, EIO);
 constexpr std::size_t READ_BLOCK = std::size_t{64} * 1024;
 
 // Lines of text, no carriage returns, so that the body shows as it stands; longer than a block.
-Bytes longBody() {
+Bytes bodyOfSeveralBlocks() {
   Bytes body;
   while (body.size() < READ_BLOCK + 5000) {
     Bytes line = bytesOf("line " + std::to_string(body.size()) + "\n");
@@ -46,7 +46,7 @@ struct FailurePoint {
 };
 
 TEST(ReadErrors, TheReportStopsWhereTheReadFailsAndSaysSo) {
-  const Bytes body = longBody();
+  const Bytes body = bodyOfSeveralBlocks();
   const Bytes file = fileWithBody(body);
   const std::size_t headerLength = file.size() - body.size();
   const FailurePoint points[] = {
@@ -148,7 +148,7 @@ TEST(ReadErrors, ABodyReadAheadStopsWhereTheReadFails) {
 }
 
 TEST(ReadErrors, TheFileListingCountsTheFileAsFailedAndGoesOn) {
-  const Bytes file = fileWithBody(longBody());
+  const Bytes file = fileWithBody(bodyOfSeveralBlocks());
   const std::string line = "00000000 00      0" + std::string(23, ' ') + "???\?/???? T\n";
   const std::pair<FailurePoint, bool> cases[] = {
       {{"at the signature", 0}, false},
@@ -248,7 +248,7 @@ Creation createInMemory(const Bytes& input, std::optional<std::size_t> inputFail
 }
 
 TEST(ReadErrors, ACreationWhoseInputOrAnswersFailLeavesNoOutput) {
-  const Bytes input = longBody();
+  const Bytes input = bodyOfSeveralBlocks();
   const std::string answers = "0\nN0CALL\nALL\n1\n\nB\n\nTitle\nwords\n";
   const std::string standardInputFailed = errorReport("standard input", EIO);
   struct Case {

@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-const Bytes BODY(3000, 'b');
-const Bytes DATA = bytesOf("the data of a new file");
+const Bytes ATTACKED_BODY(3000, 'b');
+const Bytes NEW_DATA = bytesOf("the data of a new file");
 const Bytes VICTIM = bytesOf("a file of root's that no upload may reach");
 const Bytes UNORDERED = concat({numbered(2), numbered(1)});
 const Bytes CLEANED = concat({numbered(1), numbered(2)});
@@ -33,8 +33,8 @@ bool isRoot() {
 // The inputs of the copy and of -a in a folder every user may enter.
 fs::path prepareInputs(const TempDir& dir) {
   fs::permissions(dir.path(), fs::perms(0755));
-  fs::permissions(dir.write("f.pfh", fileWithBody(BODY)), fs::perms(0644));
-  fs::permissions(dir.write("data", DATA), fs::perms(0644));
+  fs::permissions(dir.write("f.pfh", fileWithBody(ATTACKED_BODY)), fs::perms(0644));
+  fs::permissions(dir.write("data", NEW_DATA), fs::perms(0644));
   return dir.path();
 }
 
@@ -124,7 +124,7 @@ TEST(ReplacementSecurity, ALinkTheSystemFollowsLeadsTheFileToItsTarget) {
     EXPECT_EQ(run.status, 0) << where;
     EXPECT_EQ(run.err, "") << where;
     Bytes written = readFile(work / "elsewhere/target");
-    EXPECT_TRUE(one.arguments[0] == "-a" ? written.size() > DATA.size() : written == BODY) << where;
+    EXPECT_TRUE(one.arguments[0] == "-a" ? written.size() > NEW_DATA.size() : written == ATTACKED_BODY) << where;
     EXPECT_EQ(linkStatusOf(work / "elsewhere/target").st_mode & 07777, 0644u) << where;
     EXPECT_TRUE(fs::is_symlink(work / "out")) << where;
     EXPECT_EQ(fileNamesIn(work / "elsewhere"), Names{"target"}) << where;
@@ -225,7 +225,7 @@ TEST(ReplacementSecurity, AnAttributeTheNewFileCannotTakeKeepsTheFileInPlace) {
     EXPECT_EQ(run.out, cleaning ? "" : "Title: T\n") << where;
     EXPECT_EQ(run.err, cleaning ? "out: cannot keep the file's extended attributes\n" : "")
         << where;
-    EXPECT_EQ(readFile(file), cleaning ? UNORDERED : BODY) << where;
+    EXPECT_EQ(readFile(file), cleaning ? UNORDERED : ATTACKED_BODY) << where;
     EXPECT_EQ(linkStatusOf(file).st_ino, before) << where;
     EXPECT_EQ(attributeOf(file, "security.vek-test"), "kept") << where;
     EXPECT_EQ(temporaryIn(work), "") << where;

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Longer than a read block and than a pipe holds, with line ends split across the pieces.
-Bytes longBody() {
+Bytes crLfBody() {
   Bytes body;
   for (int line = 0; body.size() < 150000; ++line) {
     Bytes text = bytesOf("line " + std::to_string(line) + "\r\n");
@@ -49,7 +49,7 @@ std::vector<std::string> withInput(std::vector<std::string> arguments, const std
 }
 
 std::vector<StreamCase> streamCases() {
-  Bytes file = fileWithBody(longBody());
+  Bytes file = fileWithBody(crLfBody());
   return {
       {{"IN"}, file},
       {{"-s", "-7", "IN", "out"}, file},
@@ -114,7 +114,7 @@ TEST(StreamInput, AFifoWhoseWriterComesLaterIsWaitedForAndRead) {
 }
 
 TEST(StreamInput, ACreationTakesItsInputFromAPipe) {
-  Bytes body = longBody();
+  Bytes body = crLfBody();
   TempDir dir;
   dir.write("in", body);
   const std::string answers = "0\nN0CALL\nALL\n1\n\nB\n\nTitle\nwords\n";

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "support/fixtures.h"
 #include "support/run_vek.h"
 
 namespace {
@@ -14,7 +15,6 @@ using Names = std::vector<std::string>;
 
 const std::string NINE_PROMPTS = "File-type: Source: Destination: Priority: Compression-type: "
                                  "BBS-Message-Type: Bulletin-ID: Title: Keywords: ";
-const Bytes OLDER_FILE = bytesOf("an older file");
 
 // 300 headers numbered from first on, counting up or down.
 Bytes directoryFrom(std::uint32_t first, int step) {

@@ -11,18 +11,18 @@
 
 namespace {
 
-const Bytes BODY = bytesOf("QST de W3ADO\r\n");
+const Bytes SAMPLE_BODY = bytesOf("QST de W3ADO\r\n");
 // Create-time 1991-04-09T15:13:20Z.
-const std::vector<Bytes> ITEMS = {intItem(1, 0x2a, 4), intItem(5, 671210000, 4),
+const std::vector<Bytes> SAMPLE_ITEMS = {intItem(1, 0x2a, 4), intItem(5, 671210000, 4),
                                   textItem(34, "Bulletin")};
 
 // The same inputs for every subcommand, each named after what is wrong with it.
 const std::map<std::string, Bytes> INPUTS = {
-    {"good", soundFile(ITEMS, BODY)},
-    {"plain", BODY},
-    {"damaged", soundFile(ITEMS, BODY, {.checksum = Checksum::Wrong})},
+    {"good", soundFile(SAMPLE_ITEMS, SAMPLE_BODY)},
+    {"plain", SAMPLE_BODY},
+    {"damaged", soundFile(SAMPLE_ITEMS, SAMPLE_BODY, {.checksum = Checksum::Wrong})},
     {"cut", Bytes(bytesOf("\xAA\x55\x01\x00\x04\x2a\x00"))},
-    {"badbody", soundFile(ITEMS, BODY, {.bodySumOff = 1})},
+    {"badbody", soundFile(SAMPLE_ITEMS, SAMPLE_BODY, {.bodySumOff = 1})},
 };
 
 struct StatusRow {

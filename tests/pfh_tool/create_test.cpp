@@ -94,14 +94,14 @@ TEST(PfhCreate, UserFilenameIsTheInputsBaseNameUnlessGiven) {
   EXPECT_EQ(items.back()["value"], "other.txt");
 }
 
-struct Refusal {
+struct CreateRefusal {
   std::vector<std::string> options;
   std::string message;
 };
 
 TEST(PfhCreate, RefusesAValueItsItemCannotHoldAndWritesNothing) {
   const std::string compressions = "none, pkarc, pkzip or a number from 0 to 255";
-  const std::vector<Refusal> cases = {
+  const std::vector<CreateRefusal> cases = {
       {{"--file-type=256"}, "--file-type: a number from 0 to 255, not '256'"},
       {{"--file-type=-1"}, "--file-type: a number from 0 to 255, not '-1'"},
       {{"--priority=0x100"}, "--priority: a number from 0 to 255, not '0x100'"},
@@ -113,7 +113,7 @@ TEST(PfhCreate, RefusesAValueItsItemCannotHoldAndWritesNothing) {
       {{"--title=fine", "--source=" + std::string(300, 'x')},
        "--source: at most 255 bytes, not 300"},
   };
-  for (const Refusal& refusal : cases) {
+  for (const CreateRefusal& refusal : cases) {
     TempDir folder;
     folder.write("in.txt", INPUT);
     std::vector<std::string> arguments = {"create"};

@@ -13,8 +13,8 @@ namespace {
 
 using nlohmann::json;
 
-const Bytes BODY = bytesOf(std::string_view("Keplerian elements\r\n\x00\xFF binary tail", 34));
-const std::vector<Bytes> ITEMS = {intItem(1, 0x1a2b, 4),     textItem(16, "G4KLX"),
+const Bytes EDITED_BODY = bytesOf(std::string_view("Keplerian elements\r\n\x00\xFF binary tail", 34));
+const std::vector<Bytes> EDITED_ITEMS = {intItem(1, 0x1a2b, 4),     textItem(16, "G4KLX"),
                                   textItem(34, "Old title"), textItem(34, "A second title"),
                                   textItem(35, "keps"),      item(0x30, {0xAB})};
 
@@ -37,7 +37,7 @@ json withoutComputed(const json& items) {
 
 TEST(PfhEdit, SetsAddsAndRemovesItemsKeepingTheRestAndTheBody) {
   TempDir folder;
-  Bytes file = soundFile(ITEMS, BODY);
+  Bytes file = soundFile(EDITED_ITEMS, EDITED_BODY);
   folder.write("f", file);
   chmod(folder.file("f").c_str(), 0604);
   VekRun run = runPfh({"edit", "--set", "title=New title", "--set=Upload-time=1991-04-09T15:13:20Z",
@@ -54,10 +54,10 @@ TEST(PfhEdit, SetsAddsAndRemovesItemsKeepingTheRestAndTheBody) {
       {"number":18,"name":"Upload-time","value":{"seconds":671210000,"utc":"1991-04-09T15:13:20Z"}},
       {"number":34,"name":"Title","value":"New title"},
       {"number":48,"name":"Unknown-Header-Type","hex":"cdef"},
-      {"number":9,"name":"Body-checksum","value":)" + std::to_string(sum16(BODY)) +
+      {"number":9,"name":"Body-checksum","value":)" + std::to_string(sum16(EDITED_BODY)) +
                                                                R"(}])"));
   Bytes edited = readFile(folder.file("f"));
-  EXPECT_EQ(Bytes(edited.end() - static_cast<long>(BODY.size()), edited.end()), BODY);
+  EXPECT_EQ(Bytes(edited.end() - static_cast<long>(EDITED_BODY.size()), edited.end()), EDITED_BODY);
   struct stat after {};
   ASSERT_EQ(stat(folder.file("f").c_str(), &after), 0);
   EXPECT_EQ(after.st_mode & 07777, 0604U);
@@ -73,7 +73,7 @@ TEST(PfhEdit, SetsAddsAndRemovesItemsKeepingTheRestAndTheBody) {
 
 TEST(PfhEdit, AddsTheComputedItemsAHeaderLacks) {
   TempDir folder;
-  folder.write("f", concat({header({textItem(34, "T")}), BODY}));
+  folder.write("f", concat({header({textItem(34, "T")}), EDITED_BODY}));
   VekRun run = runPfh({"edit", "f"}, {.workingDirectory = folder.path()});
   EXPECT_EQ(run.status, 0) << run.err;
   VekRun check = runPfh({"check", "f"}, {.workingDirectory = folder.path()});
@@ -87,7 +87,7 @@ TEST(PfhEdit, AddsTheComputedItemsAHeaderLacks) {
   EXPECT_EQ(numbers, (std::vector<int>{4, 11, 34, 10}));
 }
 
-struct Refusal {
+struct EditRefusal {
   std::string what;
   Bytes file;
   std::vector<std::string> arguments;
@@ -96,15 +96,15 @@ struct Refusal {
 };
 
 TEST(PfhEdit, RefusesAndLeavesTheFileAsItWas) {
-  const Bytes good = soundFile(ITEMS, BODY);
-  const Bytes damaged = soundFile(ITEMS, BODY, {.checksum = Checksum::Wrong});
+  const Bytes good = soundFile(EDITED_ITEMS, EDITED_BODY);
+  const Bytes damaged = soundFile(EDITED_ITEMS, EDITED_BODY, {.checksum = Checksum::Wrong});
   const unsigned damagedSum = [&] {
-    std::size_t end = good.size() - BODY.size();
+    std::size_t end = good.size() - EDITED_BODY.size();
     return static_cast<unsigned>(good[end - 5] | (good[end - 4] << 8));
   }();
   char sum[8];
   std::snprintf(sum, sizeof sum, "%04x", damagedSum);
-  const std::vector<Refusal> cases = {
+  const std::vector<EditRefusal> cases = {
       {"a damaged header",
        damaged,
        {"--set", "Title=x"},
@@ -115,7 +115,7 @@ TEST(PfhEdit, RefusesAndLeavesTheFileAsItWas) {
        {"--set", "Title=x"},
        "f: the header is cut short, so it is not edited\n",
        3},
-      {"no header", BODY, {"--set", "Title=x"}, "f: no Pacsat File Header\n", 3},
+      {"no header", EDITED_BODY, {"--set", "Title=x"}, "f: no Pacsat File Header\n", 3},
       {"a computed item",
        good,
        {"--set", "Body-offset=3"},
@@ -148,7 +148,7 @@ TEST(PfhEdit, RefusesAndLeavesTheFileAsItWas) {
        "1970-01-01T00:00:00Z to 2106-02-07T06:28:15Z, not '4294967296'\n",
        1},
   };
-  for (const Refusal& refusal : cases) {
+  for (const EditRefusal& refusal : cases) {
     TempDir folder;
     folder.write("f", refusal.file);
     std::vector<std::string> arguments = {"edit"};
@@ -173,8 +173,8 @@ TEST(PfhEdit, RefusesAHeaderLongerThanBodyOffsetCanSay) {
   for (std::uint16_t number = 0x100; number < 0x100 + 253; ++number) {
     items.push_back(item(number, Bytes(255, 0x5A)));
   }
-  const Bytes file = soundFile(items, BODY);
-  const std::size_t headerLength = file.size() - BODY.size();
+  const Bytes file = soundFile(items, EDITED_BODY);
+  const std::size_t headerLength = file.size() - EDITED_BODY.size();
   ASSERT_EQ(headerLength, 65301U);
   const std::size_t longestTitle = 65535 - headerLength - 3;
 
@@ -193,7 +193,7 @@ TEST(PfhEdit, RefusesAHeaderLongerThanBodyOffsetCanSay) {
   EXPECT_EQ(made.out + made.err, "");
   EXPECT_EQ(made.status, 0);
   Bytes edited = readFile(folder.file("f"));
-  EXPECT_EQ(edited.size(), 65535 + BODY.size());
+  EXPECT_EQ(edited.size(), 65535 + EDITED_BODY.size());
   VekRun check = runPfh({"check", "f"}, {.workingDirectory = folder.path()});
   EXPECT_EQ(check.out + check.err, "");
   EXPECT_EQ(check.status, 0);

@@ -17,8 +17,8 @@ Bytes serverEntry(std::uint32_t fileNumber, const std::string& title) {
                  intItem(11, 230, 2), textItem(34, title), item(0x40, {0xFE})});
 }
 
-const Bytes FIRST = serverEntry(0x10, "Keplerian elements");
-const Bytes SECOND = serverEntry(0x20, "Club news");
+const Bytes FIRST_ENTRY = serverEntry(0x10, "Keplerian elements");
+const Bytes SECOND_ENTRY = serverEntry(0x20, "Club news");
 const Bytes BARE = numbered(0x30, "No sizes");
 
 TEST(PfhEditEntry, EditsTheChosenHeaderAloneKeepingWhatItSaysOfItsFile) {
@@ -26,11 +26,11 @@ TEST(PfhEditEntry, EditsTheChosenHeaderAloneKeepingWhatItSaysOfItsFile) {
     std::vector<std::string> options;
     Bytes expected;
   };
-  const Bytes directory = concat({FIRST, SECOND, BARE});
+  const Bytes directory = concat({FIRST_ENTRY, SECOND_ENTRY, BARE});
   const std::vector<Choice> choices = {
-      {{"--entry", "2"}, concat({FIRST, serverEntry(0x20, "Club news, corrected"), BARE})},
-      {{"--file-number=0x20"}, concat({FIRST, serverEntry(0x20, "Club news, corrected"), BARE})},
-      {{"--entry=3"}, concat({FIRST, SECOND, numbered(0x30, "Club news, corrected")})},
+      {{"--entry", "2"}, concat({FIRST_ENTRY, serverEntry(0x20, "Club news, corrected"), BARE})},
+      {{"--file-number=0x20"}, concat({FIRST_ENTRY, serverEntry(0x20, "Club news, corrected"), BARE})},
+      {{"--entry=3"}, concat({FIRST_ENTRY, SECOND_ENTRY, numbered(0x30, "Club news, corrected")})},
   };
   for (const Choice& choice : choices) {
     TempDir folder;
@@ -55,8 +55,8 @@ struct RefusedEntry {
 TEST(PfhEditEntry, RefusesAnEntryItCannotChooseOrTrustAndChangesNothing) {
   const Bytes damaged = header({intItem(1, 0x40, 4), textItem(34, "noise")}, Checksum::Wrong);
   const Bytes again = serverEntry(0x20, "again");
-  const Bytes directory = concat({FIRST, SECOND, again, damaged});
-  const std::string offset = std::to_string(FIRST.size() + SECOND.size() + again.size());
+  const Bytes directory = concat({FIRST_ENTRY, SECOND_ENTRY, again, damaged});
+  const std::string offset = std::to_string(FIRST_ENTRY.size() + SECOND_ENTRY.size() + again.size());
   const std::string sum = [&] {
     std::size_t end = damaged.size();
     char text[8];

@@ -14,9 +14,9 @@ namespace {
 using Names = std::vector<std::string>;
 
 // CR LF pairs, a zero byte, a lone CR and bytes above 0x7F: all come out as they are.
-const Bytes BODY =
+const Bytes EXTRACTED_BODY =
     concat({bytesOf(std::string_view("line\r\n\x00\xFF\x80\rend", 13)), Bytes(300000, 'b')});
-const std::vector<Bytes> ITEMS = {intItem(1, 0x77, 4), textItem(34, "Binary")};
+const std::vector<Bytes> EXTRACTED_ITEMS = {intItem(1, 0x77, 4), textItem(34, "Binary")};
 const Bytes OLD_OUTPUT = bytesOf("what out held before\n");
 
 struct Extraction {
@@ -33,7 +33,7 @@ TEST(PfhExtract, WritesTheBodyByteForByteToAFileOrStandardOutput) {
       {"to standard output as -", {"f", "-"}, false, true},
       {"from standard input", {"-", "out"}, true, false},
   };
-  const Bytes file = soundFile(ITEMS, BODY);
+  const Bytes file = soundFile(EXTRACTED_ITEMS, EXTRACTED_BODY);
   for (const Extraction& extraction : cases) {
     TempDir folder;
     folder.write("f", file);
@@ -48,14 +48,14 @@ TEST(PfhExtract, WritesTheBodyByteForByteToAFileOrStandardOutput) {
     EXPECT_EQ(run.status, 0) << extraction.what << ": " << run.err;
     EXPECT_EQ(run.err, "") << extraction.what;
     Bytes body = extraction.toStandardOutput ? bytesOf(run.out) : readFile(folder.file("out"));
-    EXPECT_EQ(body, BODY) << extraction.what;
+    EXPECT_EQ(body, EXTRACTED_BODY) << extraction.what;
     EXPECT_EQ(fileNamesIn(folder.path()), (Names{"f", "out"})) << extraction.what;
   }
 }
 
 TEST(PfhExtract, WritesNoBodyToATerminal) {
   TempDir folder;
-  folder.write("f", soundFile(ITEMS, BODY));
+  folder.write("f", soundFile(EXTRACTED_ITEMS, EXTRACTED_BODY));
   VekRun run =
       runPfh({"extract", "f"}, {.workingDirectory = folder.path(), .terminalOutput = true});
   EXPECT_EQ(run.status, 1);
@@ -72,28 +72,28 @@ struct RefusedExtraction {
 };
 
 TEST(PfhExtract, ABodyThatCannotBeVouchedForLeavesTheOutputAsItWas) {
-  const Bytes good = soundFile(ITEMS, BODY);
-  const std::size_t headerLength = good.size() - BODY.size();
-  const Bytes damaged = soundFile(ITEMS, BODY, {.checksum = Checksum::Wrong});
+  const Bytes good = soundFile(EXTRACTED_ITEMS, EXTRACTED_BODY);
+  const std::size_t headerLength = good.size() - EXTRACTED_BODY.size();
+  const Bytes damaged = soundFile(EXTRACTED_ITEMS, EXTRACTED_BODY, {.checksum = Checksum::Wrong});
   const auto goodSum =
       static_cast<unsigned>(good[headerLength - 5] | (good[headerLength - 4] << 8));
   char sums[64];
-  std::snprintf(sums, sizeof sums, "the body sums to %04x, Body-checksum is %04x", sum16(BODY),
-                (sum16(BODY) + 1) & 0xFFFF);
+  std::snprintf(sums, sizeof sums, "the body sums to %04x, Body-checksum is %04x", sum16(EXTRACTED_BODY),
+                (sum16(EXTRACTED_BODY) + 1) & 0xFFFF);
   char headerSum[16];
   std::snprintf(headerSum, sizeof headerSum, "%04x", goodSum);
   const std::vector<RefusedExtraction> cases = {
       {"no file", std::nullopt, errorReport("f", ENOENT), 2},
-      {"no header", BODY, "f: no Pacsat File Header\n", 3},
+      {"no header", EXTRACTED_BODY, "f: no Pacsat File Header\n", 3},
       {"a header cut short", Bytes(good.begin(), good.begin() + 20),
        "f: the header is cut short, so its body is not extracted\n", 3},
       {"a header failing its checksum", damaged,
        "f: the header fails its checksum (" + std::string(headerSum) +
            "), so its body is not extracted\n",
        3},
-      {"a body failing its checksum", soundFile(ITEMS, BODY, {.bodySumOff = 1}),
+      {"a body failing its checksum", soundFile(EXTRACTED_ITEMS, EXTRACTED_BODY, {.bodySumOff = 1}),
        "f: " + std::string(sums) + "\n", 3},
-      {"no Body-checksum item", concat({header(ITEMS), BODY}),
+      {"no Body-checksum item", concat({header(EXTRACTED_ITEMS), EXTRACTED_BODY}),
        "f: no Body-checksum item, so the body cannot be checked\n", 3},
       {"a read error in the body", good, errorReport("f", EIO), 2,
        IoFailure{"read", "*/f", headerLength + 1000, EIO}},

@@ -14,11 +14,11 @@ namespace {
 
 using nlohmann::json;
 
-const Bytes BODY = bytesOf("73 de N0CALL\r\n");
+const Bytes SHOWN_BODY = bytesOf("73 de N0CALL\r\n");
 
 // Items of every kind of value, a value of the wrong length, one outside the catalogue, texts
 // with blanks at their ends, UTF-8 and bytes that are not UTF-8.
-const std::vector<Bytes> ITEMS = {
+const std::vector<Bytes> SHOWN_ITEMS = {
     intItem(1, 0x1234, 4),
     textItem(2, "        "),
     intItem(5, 0x28000000, 4),
@@ -105,7 +105,7 @@ std::string reportedValue(const json& entry) {
 
 TEST(PfhShow, JsonHoldsWhatVeksReportShowsItemByItem) {
   TempDir folder;
-  Bytes file = soundFile(ITEMS, BODY);
+  Bytes file = soundFile(SHOWN_ITEMS, SHOWN_BODY);
   folder.write("f", file);
   VekRun report = runVek({"-h", "f"}, {.workingDirectory = folder.path()});
   ASSERT_EQ(report.status, 0);
@@ -129,41 +129,41 @@ TEST(PfhShow, JsonHoldsWhatVeksReportShowsItemByItem) {
   EXPECT_EQ(items[12], json::parse(R"({"number":35,"name":"Keywords",
       "value":"A\ufffdB\ufffd","hex":"41ff42c3"})"));
 
-  std::size_t bodyLength = BODY.size();
+  std::size_t bodyLength = SHOWN_BODY.size();
   std::size_t headerLength = file.size() - bodyLength;
   EXPECT_EQ(object["file"], "f");
   EXPECT_EQ(object["headerLength"], headerLength);
   EXPECT_EQ(object["wholeHeader"], true);
   EXPECT_EQ(object["bodyLength"], bodyLength);
   EXPECT_EQ(object["bodyChecksum"],
-            json({{"expected", sum16(BODY)}, {"computed", sum16(BODY)}, {"passes", true}}));
+            json({{"expected", sum16(SHOWN_BODY)}, {"computed", sum16(SHOWN_BODY)}, {"passes", true}}));
   EXPECT_EQ(object["headerChecksum"]["passes"], true);
   EXPECT_EQ(object["headerChecksum"]["expected"], object["headerChecksum"]["computed"]);
 }
 
 TEST(PfhShow, PrintsTheReportsItemsThenLengthsAndChecksums) {
   TempDir folder;
-  Bytes file = soundFile({textItem(34, "Title")}, BODY, {.bodySumOff = 1});
+  Bytes file = soundFile({textItem(34, "Title")}, SHOWN_BODY, {.bodySumOff = 1});
   folder.write("f", file);
   VekRun report = runVek({"-h", "f"}, {.workingDirectory = folder.path()});
   VekRun shown = runPfh({"show", "f"}, {.workingDirectory = folder.path()});
-  std::size_t headerLength = file.size() - BODY.size();
+  std::size_t headerLength = file.size() - SHOWN_BODY.size();
   unsigned headerSum = file[headerLength - 5] | (file[headerLength - 4] << 8);
   EXPECT_EQ(shown.out,
             report.out + "\nHeader length: " + std::to_string(headerLength) + "\nBody length: " +
-                std::to_string(BODY.size()) + "\nHeader checksum: computed " + hexOf(headerSum, 4) +
+                std::to_string(SHOWN_BODY.size()) + "\nHeader checksum: computed " + hexOf(headerSum, 4) +
                 ", expected " + hexOf(headerSum, 4) + ", passes\nBody checksum: computed " +
-                hexOf(sum16(BODY), 4) + ", expected " + hexOf(sum16(BODY) + 1, 4) + ", fails\n");
+                hexOf(sum16(SHOWN_BODY), 4) + ", expected " + hexOf(sum16(SHOWN_BODY) + 1, 4) + ", fails\n");
   EXPECT_EQ(shown.err,
-            "pfh show: Warning: f: body checksum error (" + hexOf(sum16(BODY), 4) + ")\n");
+            "pfh show: Warning: f: body checksum error (" + hexOf(sum16(SHOWN_BODY), 4) + ")\n");
   EXPECT_EQ(shown.status, 3);
 }
 
 TEST(PfhShow, ATextThatIsNotUtf8ComesBackWholeFromItsHex) {
   TempDir folder;
   const std::string title = "\x80\xFFOK\xED\xA0\x80";
-  folder.write("f", soundFile({textItem(34, title)}, BODY));
-  folder.write("g", soundFile({textItem(34, "plain")}, BODY));
+  folder.write("f", soundFile({textItem(34, title)}, SHOWN_BODY));
+  folder.write("g", soundFile({textItem(34, "plain")}, SHOWN_BODY));
   json first =
       json::parse(runPfh({"show", "--json", "f"}, {.workingDirectory = folder.path()}).out);
   EXPECT_EQ(first["items"][0]["value"], "\ufffd\ufffdOK\ufffd\ufffd\ufffd");
@@ -186,8 +186,8 @@ struct Unshown {
 
 TEST(PfhShow, AFileWithoutAHeaderOrThatCannotBeReadIsReportedAndGivesItsStatus) {
   TempDir folder;
-  folder.write("text", BODY);
-  folder.write("good", soundFile({}, BODY));
+  folder.write("text", SHOWN_BODY);
+  folder.write("good", soundFile({}, SHOWN_BODY));
   VekRun run =
       runPfh({"show", "--json", "good", "text", "missing"}, {.workingDirectory = folder.path()});
   EXPECT_EQ(

@@ -42,5 +42,5 @@ if PATH=$scratch/nowhere "$cmake" --install "$build" --prefix "$scratch/without-
   >"$scratch/without-gzip.log" 2>&1; then
   fail "cmake --install without gzip succeeded"
 fi
-tr -s ' \n' '  ' <"$scratch/without-gzip.log" | grep -q 'gzip is not installed;.*apt-get install gzip' ||
+grep -q 'gzip is not installed;.*apt-get install gzip' <<<"$(tr -s ' \n' '  ' <"$scratch/without-gzip.log")" ||
   fail "cmake --install without gzip does not say so: $(cat "$scratch/without-gzip.log")"

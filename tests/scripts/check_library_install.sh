@@ -21,7 +21,7 @@ libdir=$(dirname "$library")
 [[ $(readlink "$libdir/libpfh.so.$soversion") == "libpfh.so.$version" ]] ||
   fail "libpfh.so.$soversion does not lead to libpfh.so.$version"
 [[ -L $libdir/libpfh.so ]] || fail "libpfh.so, for linking, is not installed"
-objdump -p "$library" | grep -q "SONAME *libpfh.so.$soversion\$" ||
+grep -q "SONAME *libpfh.so.$soversion\$" <<<"$(objdump -p "$library")" ||
   fail "the library's SONAME is not libpfh.so.$soversion"
 [[ -f $prefix/include/pfh/pfh.h ]] || fail "the headers are not installed in include/pfh"
 docs=$prefix/share/doc/libpfh-dev

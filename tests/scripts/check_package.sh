@@ -54,20 +54,22 @@ development=$(onePackage libpfh-dev)
 architecture=${VEK_PACKAGE_ARCHITECTURE:-$(dpkg --print-architecture)}
 [[ $(dpkg-deb -f "$package" Architecture) == "$architecture" ]] ||
   fail "the package is for $(dpkg-deb -f "$package" Architecture), not $architecture"
+# Outputs are taken whole before grep -q looks at them: grep leaving at the first match would
+# kill a writer with more to write by SIGPIPE, which pipefail reports as a failed check.
 if command -v dpkg-shlibdeps >/dev/null; then
-  dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "the package does not depend on libc6"
+  grep -q 'libc6' <<<"$(dpkg-deb -f "$package" Depends)" || fail "the package does not depend on libc6"
 fi
-dpkg-deb -f "$package" Depends | grep -q "$libraryPackage (= $version-" ||
+grep -q "$libraryPackage (= $version-" <<<"$(dpkg-deb -f "$package" Depends)" ||
   fail "vek does not depend on its own $libraryPackage"
-dpkg-deb -f "$development" Depends | grep -q "$libraryPackage (= $version-" ||
+grep -q "$libraryPackage (= $version-" <<<"$(dpkg-deb -f "$development" Depends)" ||
   fail "libpfh-dev does not depend on its own $libraryPackage"
-dpkg-deb -f "$package" Recommends | grep -qx 'bash-completion' ||
+grep -qx 'bash-completion' <<<"$(dpkg-deb -f "$package" Recommends)" ||
   fail "vek does not recommend bash-completion, without which its completion is inactive"
-dpkg-deb --ctrl-tarfile "$library" | tar -xO ./triggers | grep -qx 'activate-noawait ldconfig' ||
+grep -qx 'activate-noawait ldconfig' <<<"$(dpkg-deb --ctrl-tarfile "$library" | tar -xO ./triggers)" ||
   fail "$libraryPackage does not have ldconfig run by a trigger"
 # Only a 64-bit machine's package has a symbols file (CMakeLists.txt says why).
 if [[ $(dpkg-architecture -a"$architecture" -qDEB_HOST_ARCH_BITS 2>/dev/null) == 64 ]]; then
-  dpkg-deb --ctrl-tarfile "$library" | tar -xO ./symbols | grep -q "^libpfh.so.$soversion $libraryPackage " ||
+  grep -q "^libpfh.so.$soversion $libraryPackage " <<<"$(dpkg-deb --ctrl-tarfile "$library" | tar -xO ./symbols)" ||
     fail "$libraryPackage has no symbols file for libpfh.so.$soversion"
 fi
 for file in "$package" "$library" "$development"; do
@@ -81,7 +83,7 @@ checkInstalledFiles "$scratch/root/usr" "$sourceDir" "$version" /usr
 [[ -f $scratch/root/usr/share/doc/vek/json.md ]] || fail "vek holds no json.md"
 # The packaged programs carry no search path: /usr's library folder is the loader's own.
 for program in "$scratch"/root/usr/bin/*; do
-  ! readelf -d "$program" | grep -q 'R.*PATH' || fail "$program has a library search path"
+  ! grep -q 'R.*PATH' <<<"$(readelf -d "$program")" || fail "$program has a library search path"
 done
 LD_LIBRARY_PATH=$(dirname "$(find "$scratch/root/usr/lib" -name "libpfh.so.$soversion")")
 export LD_LIBRARY_PATH
@@ -92,10 +94,10 @@ packages=("$package" "$library" "$development")
 if [[ ${VEK_PYTHON:-0} == 1 ]]; then
   python=$(onePackage python3-pfh)
   packages+=("$python")
-  dpkg-deb -f "$python" Depends | grep -q "$libraryPackage (= $version-" ||
+  grep -q "$libraryPackage (= $version-" <<<"$(dpkg-deb -f "$python" Depends)" ||
     fail "python3-pfh does not depend on its own $libraryPackage"
   pythonVersion=$(/usr/bin/python3 -c 'import sys; print("%d.%d" % sys.version_info[:2])')
-  dpkg-deb -f "$python" Depends | grep -q "python3 (>= $pythonVersion~)" ||
+  grep -q "python3 (>= $pythonVersion~)" <<<"$(dpkg-deb -f "$python" Depends)" ||
     fail "python3-pfh does not depend on Python $pythonVersion"
   dpkg-deb -x "$python" "$scratch/root"
   checkPythonRuns "$scratch/root/usr/lib/python3/dist-packages" "$version" \

@@ -53,7 +53,7 @@ checkVekRuns() {
   runCapturing "$scratch/installed" "$installed"
   [[ $status -eq 1 ]] || fail "$installed without arguments: status $status, not 1"
   [[ ! -s $scratch/installed/out ]] || fail "$installed without arguments wrote to standard output"
-  head -n 1 "$scratch/installed/err" | grep -qx 'Usage: vek \[-s\] \[-h\] \[-7\] <inputfile> \[<outputfile>\]' ||
+  grep -qx 'Usage: vek \[-s\] \[-h\] \[-7\] <inputfile> \[<outputfile>\]' <<<"$(head -n 1 "$scratch/installed/err")" ||
     fail "$installed without arguments gave no usage text"
   runCapturing "$scratch/built" "$built"
   cmp -s "$scratch/installed/err" "$scratch/built/err" ||
@@ -96,11 +96,11 @@ checkInstalledFiles() {
   cmp -s "$doc/json.md" "$sourceDir/docs/json.md" || fail "$doc/json.md is not installed"
   [[ $(head -n 1 "$sourceDir/NEWS") == "vek $version" ]] ||
     fail "NEWS does not begin with the entry for vek $version"
-  gzip -dc "$doc/changelog.Debian.gz" | head -n 1 | grep -q "^vek ($version-[0-9]*) " ||
+  grep -q "^vek ($version-[0-9]*) " <<<"$(gzip -dc "$doc/changelog.Debian.gz" | head -n 1)" ||
     fail "changelog.Debian.gz does not begin with an entry for vek $version"
 
   cmp -s "$doc/copyright" "$sourceDir/packaging/copyright" || fail "$doc/copyright is not installed"
-  head -n 1 "$doc/copyright" | grep -q '^Format: .*copyright-format/1.0/$' ||
+  grep -q '^Format: .*copyright-format/1.0/$' <<<"$(head -n 1 "$doc/copyright")" ||
     fail "the copyright file is not in Debian's machine-readable format"
   # The licence paragraph is LICENSE's text from its first sentence on, indented one blank.
   awk '/^License: Expat$/ { n++; next } n == 2 { sub(/^ /, ""); print ($0 == "." ? "" : $0) }' \

@@ -6,6 +6,8 @@
 const std::string LIST_HEADING = " File_ID Ty Length To          From      Date/Time Title\n";
 const std::string NINE_PROMPTS = "File-type: Source: Destination: Priority: Compression-type: "
                                  "BBS-Message-Type: Bulletin-ID: Title: Keywords: ";
+const std::string NINE_EMPTY_ANSWERS = "\n\n\n\n\n\n\n\n\n";
+const Bytes OLDER_FILE = bytesOf("an older file");
 
 Bytes numbered(std::uint32_t fileNumber, std::string_view title) {
   return header({intItem(1, fileNumber, 4), textItem(34, title)});

@@ -11,6 +11,10 @@
 extern const std::string LIST_HEADING;
 // The prompts of a creation whose File-type and Compression-type call for no descriptions.
 extern const std::string NINE_PROMPTS;
+// The answers that take the default at each of those prompts.
+extern const std::string NINE_EMPTY_ANSWERS;
+// What an output held before a run that must leave it as it was.
+extern const Bytes OLDER_FILE;
 
 // A header numbered fileNumber; the title tells apart headers that share a number.
 Bytes numbered(std::uint32_t fileNumber, std::string_view title = "");

@@ -14,7 +14,7 @@ constexpr std::size_t BLOCK = std::size_t{256} * 1024;
 constexpr std::size_t BATCH = 16 * BLOCK;
 constexpr std::size_t FILE_SIZE = 3 * BATCH + BATCH / 3;
 
-std::string described(const InMemoryRun& run) {
+std::string describedListing(const InMemoryRun& run) {
   return "status " + std::to_string(run.status) + ", err " + testing::PrintToString(run.err) +
          ", out of " + std::to_string(run.out.size()) + " bytes";
 }
@@ -123,7 +123,7 @@ TEST(ListingInParts, GivesTheOneThreadListingByteForByte) {
         std::string where = parts.what + ", failing after " +
                             (failAfter ? std::to_string(*failAfter) : "none") + ", reads of " +
                             std::to_string(readSize);
-        EXPECT_EQ(described(inParts), described(one)) << where;
+        EXPECT_EQ(describedListing(inParts), describedListing(one)) << where;
         EXPECT_TRUE(inParts.out == one.out) << where;
       }
     }
@@ -138,13 +138,13 @@ TEST(ListingInParts, CutsAndReadErrorsAtBlockEdgesListAsOneThreadDoes) {
     Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cutAt));
     InMemoryRun one = listDirectoryInMemory(cut);
     InMemoryRun inParts = listDirectoryInPartsInMemory(cut, std::nullopt, SIZE_MAX, 4);
-    EXPECT_EQ(described(inParts), described(one)) << "cut at " << cutAt;
+    EXPECT_EQ(describedListing(inParts), describedListing(one)) << "cut at " << cutAt;
     EXPECT_TRUE(inParts.out == one.out) << "cut at " << cutAt;
   }
   for (std::size_t edge = 0; edge < file.size(); edge += BLOCK) {
     InMemoryRun one = listDirectoryInMemory(file, edge);
     InMemoryRun inParts = listDirectoryInPartsInMemory(file, edge, SIZE_MAX, 3);
-    EXPECT_EQ(described(inParts), described(one)) << "failing after " << edge;
+    EXPECT_EQ(describedListing(inParts), describedListing(one)) << "failing after " << edge;
     EXPECT_TRUE(inParts.out == one.out) << "failing after " << edge;
   }
 }

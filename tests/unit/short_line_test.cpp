@@ -7,18 +7,13 @@
 
 #include "listing/text_listing.h"
 #include "support/listing_in_memory.h"
+#include "support/line_text.h"
 #include "support/memory_stream.h"
 #include "support/run_vek.h"
 #include "text/short_line.h"
 #include "text/time_text.h"
 
 namespace {
-
-// A column's text viewed where it lies; it must outlive the line.
-LineText lineText(std::string_view text) {
-  return {reinterpret_cast<const unsigned char*>(text.data()),
-          static_cast<std::uint8_t>(text.size())};
-}
 
 // The line as the listing's printf formats give it, to hold the hand-built line against.
 std::string formattedLine(const ShortLine& line) {
@@ -250,7 +245,7 @@ TEST(ListHeader, NoSignaturePrintsNothing) {
 }
 
 // All that a run left, to compare runs in one test.
-std::string described(const InMemoryRun& run) {
+std::string describedLine(const InMemoryRun& run) {
   return "status " + std::to_string(run.status) + ", out " + testing::PrintToString(run.out) +
          ", err " + testing::PrintToString(run.err);
 }
@@ -297,9 +292,9 @@ TEST(ListDirectory, HeadersReadWholeListAsHeadersWalkedItemByItem) {
                           : bytes == &damaged ? "damaged"
                                               : "cut");
       for (std::optional<std::size_t> failure : {std::optional<std::size_t>{}, failAfter}) {
-        std::string whole = described(listDirectoryInMemory(*bytes, failure));
-        EXPECT_EQ(whole, described(listDirectoryInMemory(*bytes, failure, 1))) << what;
-        EXPECT_EQ(whole, described(listDirectoryInMemory(*bytes, failure, 1 + random() % 300)))
+        std::string whole = describedLine(listDirectoryInMemory(*bytes, failure));
+        EXPECT_EQ(whole, describedLine(listDirectoryInMemory(*bytes, failure, 1))) << what;
+        EXPECT_EQ(whole, describedLine(listDirectoryInMemory(*bytes, failure, 1 + random() % 300)))
             << what;
       }
     }

@@ -4,6 +4,7 @@
 
 #include "report/visible_body_display.h"
 #include "support/header_builder.h"
+#include "support/line_text.h"
 #include "support/memory_stream.h"
 #include "text/short_line.h"
 #include "text/visible_text.h"
@@ -58,12 +59,6 @@ TEST(VisibleText, EveryControlClassIsShownAndEverythingElseKeptAsItIs) {
 }
 
 constexpr const char* EURO = "\xE2\x82\xAC";
-
-// A column's text viewed where it lies; it must outlive the line.
-LineText lineText(std::string_view text) {
-  return {reinterpret_cast<const unsigned char*>(text.data()),
-          static_cast<std::uint8_t>(text.size())};
-}
 
 TEST(VisibleText, ListingColumnsCountShownColumnsAndNeverCutAShownForm) {
   struct Case {
