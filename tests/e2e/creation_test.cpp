@@ -14,7 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // A created file taken apart without the tool's own reader.
 struct CreatedFile {
   std::vector<std::uint16_t> numbers; // in file order

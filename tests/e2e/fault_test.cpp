@@ -61,7 +61,6 @@ TEST(Faults, StandardOutputOnAFullDeviceFailsTheRun) {
   }
 }
 
-
 TEST(Faults, WhatCannotBeReadAsAFileIsRefusedWithoutWaiting) {
   TempDir dir;
   fs::create_directory(dir.file("folder"));

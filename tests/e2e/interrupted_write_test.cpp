@@ -13,7 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-
 Bytes descendingDirectory(std::uint32_t count) {
   Bytes made;
   for (std::uint32_t number = count; number > 0; --number) {

@@ -57,7 +57,7 @@ TEST(Listing, TimesAreShownInLocalTime) {
   dir.write("dir", uploadedHeader(7, 0x28000000, "t"));
   VekRun run = runVek({"-d", "dir"}, {.workingDirectory = dir.path(), .timeZone = "EST5"});
   EXPECT_EQ(run.out, LIST_HEADING + "00000007 00   1500 ALL         G4KLX     0408/0030 t\n"
-                               "Hightime: 28000000 (Mon Apr 08 00:30:40 1991)\n");
+                                    "Hightime: 28000000 (Mon Apr 08 00:30:40 1991)\n");
 }
 
 TEST(FileListing, CountsFilesThatCannotBeOpenedOrHaveNoHeader) {
@@ -66,7 +66,8 @@ TEST(FileListing, CountsFilesThatCannotBeOpenedOrHaveNoHeader) {
   dir.write("good", uploadedHeader(1, 0x28000000, "good one"));
   VekRun run = runVek({"-t", "missing", "empty", "good"}, {.workingDirectory = dir.path()});
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.out, LIST_HEADING + "00000001 00   1500 ALL         G4KLX     0408/0530 good one\n");
+  EXPECT_EQ(run.out,
+            LIST_HEADING + "00000001 00   1500 ALL         G4KLX     0408/0530 good one\n");
   EXPECT_EQ(run.err, "missing: No such file or directory\n"
                      "empty: no Pacsat File Header\n");
 }

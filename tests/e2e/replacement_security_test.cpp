@@ -124,7 +124,9 @@ TEST(ReplacementSecurity, ALinkTheSystemFollowsLeadsTheFileToItsTarget) {
     EXPECT_EQ(run.status, 0) << where;
     EXPECT_EQ(run.err, "") << where;
     Bytes written = readFile(work / "elsewhere/target");
-    EXPECT_TRUE(one.arguments[0] == "-a" ? written.size() > NEW_DATA.size() : written == ATTACKED_BODY) << where;
+    EXPECT_TRUE(one.arguments[0] == "-a" ? written.size() > NEW_DATA.size()
+                                         : written == ATTACKED_BODY)
+        << where;
     EXPECT_EQ(linkStatusOf(work / "elsewhere/target").st_mode & 07777, 0644u) << where;
     EXPECT_TRUE(fs::is_symlink(work / "out")) << where;
     EXPECT_EQ(fileNamesIn(work / "elsewhere"), Names{"target"}) << where;

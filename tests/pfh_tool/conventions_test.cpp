@@ -14,7 +14,7 @@ namespace {
 const Bytes SAMPLE_BODY = bytesOf("QST de W3ADO\r\n");
 // Create-time 1991-04-09T15:13:20Z.
 const std::vector<Bytes> SAMPLE_ITEMS = {intItem(1, 0x2a, 4), intItem(5, 671210000, 4),
-                                  textItem(34, "Bulletin")};
+                                         textItem(34, "Bulletin")};
 
 // The same inputs for every subcommand, each named after what is wrong with it.
 const std::map<std::string, Bytes> INPUTS = {

@@ -13,10 +13,11 @@ namespace {
 
 using nlohmann::json;
 
-const Bytes EDITED_BODY = bytesOf(std::string_view("Keplerian elements\r\n\x00\xFF binary tail", 34));
+const Bytes EDITED_BODY =
+    bytesOf(std::string_view("Keplerian elements\r\n\x00\xFF binary tail", 34));
 const std::vector<Bytes> EDITED_ITEMS = {intItem(1, 0x1a2b, 4),     textItem(16, "G4KLX"),
-                                  textItem(34, "Old title"), textItem(34, "A second title"),
-                                  textItem(35, "keps"),      item(0x30, {0xAB})};
+                                         textItem(34, "Old title"), textItem(34, "A second title"),
+                                         textItem(35, "keps"),      item(0x30, {0xAB})};
 
 // The items of the file as pfh's JSON gives them.
 json itemsOf(const TempDir& folder, const std::string& name) {

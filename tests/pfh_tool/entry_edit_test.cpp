@@ -29,7 +29,8 @@ TEST(PfhEditEntry, EditsTheChosenHeaderAloneKeepingWhatItSaysOfItsFile) {
   const Bytes directory = concat({FIRST_ENTRY, SECOND_ENTRY, BARE});
   const std::vector<Choice> choices = {
       {{"--entry", "2"}, concat({FIRST_ENTRY, serverEntry(0x20, "Club news, corrected"), BARE})},
-      {{"--file-number=0x20"}, concat({FIRST_ENTRY, serverEntry(0x20, "Club news, corrected"), BARE})},
+      {{"--file-number=0x20"},
+       concat({FIRST_ENTRY, serverEntry(0x20, "Club news, corrected"), BARE})},
       {{"--entry=3"}, concat({FIRST_ENTRY, SECOND_ENTRY, numbered(0x30, "Club news, corrected")})},
   };
   for (const Choice& choice : choices) {
@@ -56,7 +57,8 @@ TEST(PfhEditEntry, RefusesAnEntryItCannotChooseOrTrustAndChangesNothing) {
   const Bytes damaged = header({intItem(1, 0x40, 4), textItem(34, "noise")}, Checksum::Wrong);
   const Bytes again = serverEntry(0x20, "again");
   const Bytes directory = concat({FIRST_ENTRY, SECOND_ENTRY, again, damaged});
-  const std::string offset = std::to_string(FIRST_ENTRY.size() + SECOND_ENTRY.size() + again.size());
+  const std::string offset =
+      std::to_string(FIRST_ENTRY.size() + SECOND_ENTRY.size() + again.size());
   const std::string sum = [&] {
     std::size_t end = damaged.size();
     char text[8];

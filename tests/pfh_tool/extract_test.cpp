@@ -78,8 +78,8 @@ TEST(PfhExtract, ABodyThatCannotBeVouchedForLeavesTheOutputAsItWas) {
   const auto goodSum =
       static_cast<unsigned>(good[headerLength - 5] | (good[headerLength - 4] << 8));
   char sums[64];
-  std::snprintf(sums, sizeof sums, "the body sums to %04x, Body-checksum is %04x", sum16(EXTRACTED_BODY),
-                (sum16(EXTRACTED_BODY) + 1) & 0xFFFF);
+  std::snprintf(sums, sizeof sums, "the body sums to %04x, Body-checksum is %04x",
+                sum16(EXTRACTED_BODY), (sum16(EXTRACTED_BODY) + 1) & 0xFFFF);
   char headerSum[16];
   std::snprintf(headerSum, sizeof headerSum, "%04x", goodSum);
   const std::vector<RefusedExtraction> cases = {

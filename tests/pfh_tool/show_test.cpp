@@ -135,8 +135,9 @@ TEST(PfhShow, JsonHoldsWhatVeksReportShowsItemByItem) {
   EXPECT_EQ(object["headerLength"], headerLength);
   EXPECT_EQ(object["wholeHeader"], true);
   EXPECT_EQ(object["bodyLength"], bodyLength);
-  EXPECT_EQ(object["bodyChecksum"],
-            json({{"expected", sum16(SHOWN_BODY)}, {"computed", sum16(SHOWN_BODY)}, {"passes", true}}));
+  EXPECT_EQ(
+      object["bodyChecksum"],
+      json({{"expected", sum16(SHOWN_BODY)}, {"computed", sum16(SHOWN_BODY)}, {"passes", true}}));
   EXPECT_EQ(object["headerChecksum"]["passes"], true);
   EXPECT_EQ(object["headerChecksum"]["expected"], object["headerChecksum"]["computed"]);
 }
@@ -149,11 +150,12 @@ TEST(PfhShow, PrintsTheReportsItemsThenLengthsAndChecksums) {
   VekRun shown = runPfh({"show", "f"}, {.workingDirectory = folder.path()});
   std::size_t headerLength = file.size() - SHOWN_BODY.size();
   unsigned headerSum = file[headerLength - 5] | (file[headerLength - 4] << 8);
-  EXPECT_EQ(shown.out,
-            report.out + "\nHeader length: " + std::to_string(headerLength) + "\nBody length: " +
-                std::to_string(SHOWN_BODY.size()) + "\nHeader checksum: computed " + hexOf(headerSum, 4) +
-                ", expected " + hexOf(headerSum, 4) + ", passes\nBody checksum: computed " +
-                hexOf(sum16(SHOWN_BODY), 4) + ", expected " + hexOf(sum16(SHOWN_BODY) + 1, 4) + ", fails\n");
+  EXPECT_EQ(shown.out, report.out + "\nHeader length: " + std::to_string(headerLength) +
+                           "\nBody length: " + std::to_string(SHOWN_BODY.size()) +
+                           "\nHeader checksum: computed " + hexOf(headerSum, 4) + ", expected " +
+                           hexOf(headerSum, 4) + ", passes\nBody checksum: computed " +
+                           hexOf(sum16(SHOWN_BODY), 4) + ", expected " +
+                           hexOf(sum16(SHOWN_BODY) + 1, 4) + ", fails\n");
   EXPECT_EQ(shown.err,
             "pfh show: Warning: f: body checksum error (" + hexOf(sum16(SHOWN_BODY), 4) + ")\n");
   EXPECT_EQ(shown.status, 3);

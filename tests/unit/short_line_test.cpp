@@ -6,8 +6,8 @@
 #include <random>
 
 #include "listing/text_listing.h"
-#include "support/listing_in_memory.h"
 #include "support/line_text.h"
+#include "support/listing_in_memory.h"
 #include "support/memory_stream.h"
 #include "support/run_vek.h"
 #include "text/short_line.h"
