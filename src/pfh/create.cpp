@@ -156,7 +156,10 @@ int createOnStandardOutput(InputFile& input, const HeaderForBody& header, const 
 
 int createCommand(const Request& request, Console console) {
   std::optional<std::vector<ItemChange>> changes = readSettings(request, console.err);
-  if (!changes) {
+  if (!changes || refuseComputed(request, *changes,
+                                 {pfh::ID_FILE_SIZE, pfh::ID_BODY_OFFSET, pfh::ID_HEADER_CHECKSUM,
+                                  pfh::ID_BODY_CHECKSUM},
+                                 console.err)) {
     return STATUS_USAGE;
   }
   bool toStandardOutput = request.operands[1] == "-";

@@ -56,9 +56,9 @@ constexpr std::array<SubcommandText, 8> TEXTS = {{
     {"create", "create [OPTION]... INPUT OUTPUT",
      "Writes OUTPUT: a new header made from the options, then every byte of INPUT.\n"
      "An INPUT of - is standard input, an OUTPUT of - standard output.\n"
-     "Create-time, File-size, Body-offset and both checksums are filled in; an item\n"
-     "not given is written as vek -a writes an empty answer. Numbers are decimal, or\n"
-     "hexadecimal after 0x.\n"
+     "Create-time, File-size, Body-offset and both checksums are filled in, and no\n"
+     "option may give the last four; an item not given is written as vek -a writes\n"
+     "an empty answer. Numbers are decimal, or hexadecimal after 0x.\n"
      "\n"
      "  --from-json=FILE            the header's items from FILE (-: standard input),\n"
      "                              an object of pfh show --json, in place of the\n"
