@@ -38,7 +38,7 @@ constexpr std::size_t MOST_BLOCKS = BLOCKS_PER_BATCH + KEPT_ROOM / BLOCK_SIZE;
 // fill this bound only for headers of a few items.
 constexpr std::size_t MOST_LINES_OF_BLOCK = 2 * BLOCK_SIZE;
 // The lines' memory: their bound and room for the one that crosses it.
-constexpr std::size_t LINES_MEMORY = MOST_LINES_OF_BLOCK + 16 * 1024;
+constexpr std::size_t LINES_MEMORY = MOST_LINES_OF_BLOCK + std::size_t{16} * 1024;
 constexpr unsigned MOST_THREADS = 4;
 constexpr std::array<unsigned char, 5> HEADER_MEETS_HEADER = {0, 0, 0, 0xAA, 0x55};
 constexpr std::size_t END_BEFORE_SIGNATURE = 3;
@@ -152,6 +152,17 @@ void awaitWalk(const BlockListing& block, WorkerThreads& workers) {
   }
 }
 
+// A batch's memory, with room before it for the bytes the batch before did not list.
+class BatchMemory {
+public:
+  unsigned char* batch() { return bytes_.get() + KEPT_ROOM; }
+
+private:
+  // Not cleared first: only what was read into it is walked.
+  std::unique_ptr<unsigned char[]> bytes_ =
+      std::make_unique_for_overwrite<unsigned char[]>(KEPT_ROOM + BATCH_SIZE);
+};
+
 // What the reading of a batch got: count bytes, and whether the file's end or a read error
 // (its errno) stopped it before the batch was full.
 struct BatchRead {
@@ -225,9 +236,7 @@ unsigned threadsForListing(const InputFile& file, const ListingPrinter& printer)
 
 int listInParts(pfh::ByteSource& file, const char* name, Listing& run, unsigned threads) {
   // Two batches' memory: the next batch is read while the last one is walked.
-  std::array<std::unique_ptr<unsigned char[]>, 2> memory = {
-      std::make_unique_for_overwrite<unsigned char[]>(KEPT_ROOM + BATCH_SIZE),
-      std::make_unique_for_overwrite<unsigned char[]>(KEPT_ROOM + BATCH_SIZE)};
+  std::array<BatchMemory, 2> memory;
   std::vector<BlockListing> blocks(MOST_BLOCKS);
   for (BlockListing& block : blocks) {
     block.layout = run.printer.layoutOf(name);
@@ -235,13 +244,12 @@ int listInParts(pfh::ByteSource& file, const char* name, Listing& run, unsigned 
   WorkerThreads workers(threads - 1);
   std::size_t current = 0;
   std::size_t kept = 0; // the bytes before the batch that the last batch did not list
-  BatchRead read = readBatch(file, memory[current].get() + KEPT_ROOM);
+  BatchRead read = readBatch(file, memory[current].batch());
   std::uint64_t readSoFar = read.count; // from the file, the batch read ahead included
   BatchRead nextRead;
-  std::span<unsigned char> unlisted(memory[current].get() + KEPT_ROOM, read.count);
+  std::span<unsigned char> unlisted(memory[current].batch(), read.count);
   while (read.full()) {
-    Batch batch{{memory[current].get() + KEPT_ROOM - kept, kept + BATCH_SIZE},
-                readSoFar - BATCH_SIZE - kept};
+    Batch batch{{memory[current].batch() - kept, kept + BATCH_SIZE}, readSoFar - BATCH_SIZE - kept};
     std::size_t blockCount = (batch.bytes.size() + BLOCK_SIZE - 1) / BLOCK_SIZE;
     auto boundaryOf = [&](std::size_t index) {
       return std::min((index + 1) * BLOCK_SIZE, batch.bytes.size());
@@ -257,7 +265,7 @@ int listInParts(pfh::ByteSource& file, const char* name, Listing& run, unsigned 
       blocks[index].walked.store(true, std::memory_order_release);
     };
     workers.start(blockCount, walkOne);
-    unsigned char* next = memory[1 - current].get() + KEPT_ROOM;
+    unsigned char* next = memory[1 - current].batch();
     nextRead = readBatch(file, next);
     readSoFar += nextRead.count;
 

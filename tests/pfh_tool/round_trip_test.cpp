@@ -73,8 +73,9 @@ TEST(PfhRoundTrip, DirectoryEntriesComeBackByteForByteWithTheirOwnSizesAndSum) {
   for (int round = 0; round < 25; ++round) {
     TempDir folder;
     std::vector<Bytes> items = randomItems(random);
-    for (Bytes stored : {intItem(4, static_cast<std::uint32_t>(random()), 4),
-                         intItem(9, random() & 0xFFFF, 2), intItem(11, random() & 0xFFFF, 2)}) {
+    for (const Bytes& stored :
+         {intItem(4, static_cast<std::uint32_t>(random()), 4), intItem(9, random() & 0xFFFF, 2),
+          intItem(11, random() & 0xFFFF, 2)}) {
       items.insert(items.begin() + static_cast<std::ptrdiff_t>(random() % (items.size() + 1)),
                    stored);
     }
