@@ -14,11 +14,12 @@ import sys
 import tempfile
 
 
-def run(arguments, **options):
-    return subprocess.run(arguments, capture_output=True, check=False, **options)
+def run(arguments: list[str], stdin: bytes | None = None) -> subprocess.CompletedProcess[bytes]:
+    return subprocess.run(arguments, capture_output=True, check=False, input=stdin)
 
 
-def made_again(pfh, original, body, folder, entry):
+def made_again(pfh: str, original: pathlib.Path, body: pathlib.Path, folder: pathlib.Path,
+               entry: bool) -> bytes:
     shown = run([pfh, "show", "--json", str(original)])
     # An entry's Body-checksum describes a body that is not there, which show warns of.
     if shown.returncode != (3 if entry else 0):
@@ -26,14 +27,14 @@ def made_again(pfh, original, body, folder, entry):
                  f"{shown.stderr.decode(errors='replace')}")
     again = folder / "again"
     made = run([pfh, "create", *(["--directory-entry"] if entry else []), "--from-json", "-",
-                str(body), str(again)], input=shown.stdout)
+                str(body), str(again)], stdin=shown.stdout)
     if made.returncode != 0 or made.stderr:
         sys.exit(f"round_trip.py: pfh create --from-json for {original}: status "
                  f"{made.returncode}, {made.stderr.decode(errors='replace')}")
     return again.read_bytes()
 
 
-def single_headers(pfh, files, folder):
+def single_headers(pfh: str, files: list[pathlib.Path], folder: pathlib.Path) -> int:
     body = folder / "body"
     entries = 0
     for original in files:
@@ -48,12 +49,13 @@ def single_headers(pfh, files, folder):
 
 
 # The first count headers of the directory file, each as its bytes, by the offsets pfh dir
-# --json gives them.
-def entries_of(pfh, directory, count):
+# --json gives them; the last one ends where the file does.
+def entries_of(pfh: str, directory: pathlib.Path, count: int) -> list[bytes]:
     listing = subprocess.Popen([pfh, "dir", "--json", str(directory)], stdout=subprocess.PIPE)
-    offsets = []
+    offsets: list[int] = []
+    assert listing.stdout is not None
     for line in listing.stdout:
-        offsets.append(json.loads(line).get("offset"))
+        offsets.append(json.loads(line).get("offset", directory.stat().st_size))
         if len(offsets) > count:
             break
     listing.kill()
@@ -63,9 +65,9 @@ def entries_of(pfh, directory, count):
     return [bytes_[start:end] for start, end in zip(offsets, offsets[1:])]
 
 
-def main():
+def main() -> None:
     pfh, arguments = sys.argv[1], sys.argv[2:]
-    entry_sources = []
+    entry_sources: list[tuple[int, pathlib.Path]] = []
     while arguments[:1] == ["--entries"]:
         entry_sources.append((int(arguments[1]), pathlib.Path(arguments[2])))
         arguments = arguments[3:]
