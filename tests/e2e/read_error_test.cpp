@@ -301,11 +301,11 @@ TEST(ReadErrors, ALargeDirectoryListingStopsAtTheFailureAsOneThreadDoes) {
                                    : uploadedHeader(number, 0x30000000 + number, "T");
     directory.insert(directory.end(), one.begin(), one.end());
   }
-  constexpr std::size_t BLOCK = std::size_t{256} * 1024;
+  constexpr std::size_t BLOCK = std::size_t{64} * 1024;
   TempDir dir;
   dir.write(MEMORY_INPUT_NAME, directory);
   for (std::size_t after : {std::size_t{1000}, 16 * BLOCK - 1, 16 * BLOCK, 21 * BLOCK + 7,
-                            40 * BLOCK, 70 * BLOCK + 3, directory.size() - 10}) {
+                            40 * BLOCK, 70 * BLOCK + 3, 300 * BLOCK + 1, directory.size() - 10}) {
     InMemoryRun expected = listDirectoryInMemory(directory, after);
     VekRun listed =
         runVek({"-d", MEMORY_INPUT_NAME}, {.workingDirectory = dir.path(),

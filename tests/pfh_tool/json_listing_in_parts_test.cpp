@@ -5,8 +5,10 @@
 #include <random>
 #include <string>
 
+#include "files/exit_status.h"
 #include "json_listing.h"
 #include "listing/listing_in_parts.h"
+#include "pfh_tool/run_pfh.h"
 #include "support/listing_parts_cases.h"
 #include "support/memory_source.h"
 
@@ -69,6 +71,39 @@ TEST(JsonListingInParts, GivesTheOneThreadObjectsByteForByte) {
                                   << " bytes against " << one.out.size();
       EXPECT_NE(one.out.find("\"kind\":\"line\""), std::string::npos) << parts.what;
     }
+  }
+}
+
+// The built pfh on a directory file large enough for threads, its reads failing in the first
+// batch, at batch and block edges and in the last batch: the objects of the one-thread listing
+// of what was read, byte for byte, then the failure's. Among the headers, false signatures and
+// damaged ones.
+TEST(JsonListingInParts, TheBuiltPfhListsALargeFileAsOneThreadDoesUpToAReadFailure) {
+  Bytes directory;
+  Bytes falseStart = {0, 0, 0, 0xAA, 0x55, 0, 0, 0, 0xAA, 0x55, 0, 0, 0, 0xAA, 0x55};
+  for (std::uint32_t number = 1; directory.size() < std::size_t{26} * 1024 * 1024; ++number) {
+    Bytes one = number % 97 == 0   ? header({intItem(1, number, 4), item(34, falseStart)})
+                : number % 89 == 0 ? uploadedHeader(number, 0x30000000, "bad", Checksum::Wrong)
+                                   : uploadedHeader(number, 0x30000000 + number * 3607, "T");
+    directory.insert(directory.end(), one.begin(), one.end());
+  }
+  TempDir folder;
+  folder.write("dir.pfh", directory);
+  for (std::size_t after :
+       {std::size_t{1000}, LISTING_BATCH - 1, LISTING_BATCH,
+        5 * LISTING_BATCH + 3 * LISTING_BLOCK + 7, 20 * LISTING_BATCH, directory.size() - 10}) {
+    JsonRun expected = listAsJson(directory, after, SIZE_MAX, 1);
+    VekRun listed = runPfh(
+        {"dir", "--json", "dir.pfh"},
+        {.workingDirectory = folder.path(),
+         .ioFailure = IoFailure{.call = "read", .pathPattern = "*/dir.pfh", .after = after}});
+    // A damaged header listed before the failure makes the status 3, as it does without one.
+    EXPECT_EQ(expected.status, STATUS_READ_FAILED) << after;
+    EXPECT_EQ(listed.status, expected.faultyEntry ? STATUS_BAD_HEADER : STATUS_READ_FAILED)
+        << after;
+    EXPECT_TRUE(listed.out == expected.out)
+        << after << ": " << listed.out.size() << " bytes against " << expected.out.size();
+    EXPECT_EQ(listed.err, messagesOf("dir", expected.err)) << after;
   }
 }
 
