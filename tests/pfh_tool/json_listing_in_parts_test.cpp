@@ -79,14 +79,7 @@ TEST(JsonListingInParts, GivesTheOneThreadObjectsByteForByte) {
 // of what was read, byte for byte, then the failure's. Among the headers, false signatures and
 // damaged ones.
 TEST(JsonListingInParts, TheBuiltPfhListsALargeFileAsOneThreadDoesUpToAReadFailure) {
-  Bytes directory;
-  Bytes falseStart = {0, 0, 0, 0xAA, 0x55, 0, 0, 0, 0xAA, 0x55, 0, 0, 0, 0xAA, 0x55};
-  for (std::uint32_t number = 1; directory.size() < std::size_t{26} * 1024 * 1024; ++number) {
-    Bytes one = number % 97 == 0   ? header({intItem(1, number, 4), item(34, falseStart)})
-                : number % 89 == 0 ? uploadedHeader(number, 0x30000000, "bad", Checksum::Wrong)
-                                   : uploadedHeader(number, 0x30000000 + number * 3607, "T");
-    directory.insert(directory.end(), one.begin(), one.end());
-  }
+  Bytes directory = largeDirectoryFile();
   TempDir folder;
   folder.write("dir.pfh", directory);
   for (std::size_t after :

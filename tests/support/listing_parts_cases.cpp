@@ -117,3 +117,15 @@ std::vector<std::optional<std::size_t>> readFailuresFor(const PartsCase& parts, 
   }
   return failures;
 }
+
+Bytes largeDirectoryFile() {
+  Bytes directory;
+  Bytes falseStart = {0, 0, 0, 0xAA, 0x55, 0, 0, 0, 0xAA, 0x55, 0, 0, 0, 0xAA, 0x55};
+  for (std::uint32_t number = 1; directory.size() < std::size_t{26} * 1024 * 1024; ++number) {
+    Bytes one = number % 97 == 0   ? header({intItem(1, number, 4), item(34, falseStart)})
+                : number % 89 == 0 ? uploadedHeader(number, 0x30000000, "bad", Checksum::Wrong)
+                                   : uploadedHeader(number, 0x30000000 + number * 3607, "T");
+    directory.insert(directory.end(), one.begin(), one.end());
+  }
+  return directory;
+}

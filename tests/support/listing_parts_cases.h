@@ -22,3 +22,7 @@ std::vector<PartsCase> partsCases();
 // The numbers of bytes after which the reads of the case's file are made to fail: none, at
 // block and batch edges and random ones.
 std::vector<std::optional<std::size_t>> readFailuresFor(const PartsCase& parts, unsigned seed);
+
+// A directory file of 26 MiB, large enough to be listed on several threads, of ordinary headers
+// with false signatures in every 97th and every 89th damaged.
+Bytes largeDirectoryFile();
