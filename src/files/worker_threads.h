@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -9,7 +10,9 @@
 
 // A few threads that share the tasks of one round at a time with the thread that hands them out.
 // They start with every signal blocked, so that the main thread's handlers run there alone. A
-// thread that cannot be started is done without: the rounds take longer, not otherwise.
+// thread that cannot be started is done without: the rounds take longer, not otherwise. Between
+// rounds a thread looks for the next one for a while before it sleeps: on a loaded machine a
+// sleeping thread wakes tens of microseconds late, and rounds may come every few hundred.
 class WorkerThreads {
 public:
   explicit WorkerThreads(unsigned count);
@@ -32,11 +35,16 @@ public:
   // must live until finish returns.
   void start(std::size_t tasks, const Task& task);
   void finish();
+  // Between the two: runs one of the round's tasks that no thread has taken yet, on this thread;
+  // false when none was left.
+  bool runOneLeft();
 
 private:
   void work(std::size_t thread);
   // Takes tasks of the round until none is left; returns with the lock held.
   void takeTasks(std::unique_lock<std::mutex>& lock, std::size_t thread);
+  // Runs the round's next task, which must be left, and takes the lock again.
+  void runNext(std::unique_lock<std::mutex>& lock, std::size_t thread);
 
   std::mutex mutex_;
   std::condition_variable roundBegins_;
@@ -47,5 +55,9 @@ private:
   std::size_t unfinished_ = 0;
   std::size_t round_ = 0;
   bool stopping_ = false;
+  // What the threads look at without the lock: round_ and whether stopping_, and unfinished_.
+  std::atomic<std::size_t> roundSeen_ = 0;
+  std::atomic<bool> stoppingSeen_ = false;
+  std::atomic<std::size_t> unfinishedSeen_ = 0;
   std::vector<std::thread> threads_; // last, so that they start after everything they use
 };

@@ -18,7 +18,7 @@ int listDirectory(const char* directoryName) {
   listing.heading();
   Listing run(listing);
   if (unsigned threads = threadsForListing(file, listing); threads > 1) {
-    return listInParts(file, directoryName, run, listing, threads);
+    return listInParts(file, directoryName, run, threads);
   }
   pfh::Reader input(file);
   return listRemainingHeaders(input, directoryName, run);

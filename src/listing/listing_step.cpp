@@ -18,7 +18,8 @@ pfh::StepKind listHeader(pfh::Reader& input, const char* name, Listing& listing)
       listing.hightime = std::max(listing.hightime, line.latestUpload);
       listing.printer.line(name, line, place);
     } else {
-      listing.printer.damaged(name, step.header(), place);
+      listing.printer.damaged(name, {step.header().expectedSum(), step.header().computedSum()},
+                              place);
     }
   }
   return step.kind();

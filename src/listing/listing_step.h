@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
 
+#include "listing/laid_out_lines.h"
 #include "pfh/reader.h"
 #include "text/short_line.h"
 
@@ -16,6 +20,26 @@ struct EntryPlace {
   bool cutShort = false;
 };
 
+// A header's checksum as it stands in the header and as computed from its bytes.
+struct HeaderSums {
+  std::optional<std::uint16_t> expected; // none without a Header-checksum item
+  std::uint16_t computed = 0;
+};
+
+// A printer's lines laid out apart from it, on a thread of their own, as a listing on several
+// threads lays out the lines of each block it walks: one layout for each block, of one file's
+// lines.
+class LineLayout {
+public:
+  LineLayout() = default;
+  LineLayout(const LineLayout&) = delete;
+  LineLayout& operator=(const LineLayout&) = delete;
+  virtual ~LineLayout() = default;
+
+  // Appends the line as the printer's line() prints it.
+  virtual void layOut(const ShortLine& line, EntryPlace place, LaidOutLines& lines) = 0;
+};
+
 class ListingPrinter {
 public:
   ListingPrinter() = default;
@@ -26,7 +50,7 @@ public:
   virtual void heading() = 0;
   virtual void line(const char* name, const ShortLine& line, EntryPlace place) = 0;
   // A header whose checksum fails: it gets no line.
-  virtual void damaged(const char* name, const pfh::HeaderView& header, EntryPlace place) = 0;
+  virtual void damaged(const char* name, HeaderSums sums, EntryPlace place) = 0;
   // No header began at offset, where one must: the end of the file, or bytes that are not a
   // signature.
   virtual void noHeader(const char* name, std::uint64_t offset) = 0;
@@ -36,6 +60,13 @@ public:
   virtual void hightime(const char* name, std::uint32_t latestUpload) = 0;
   // Hands on what waits, ahead of anything else written to the console.
   virtual void flush() = 0;
+
+  // Whether the lines may be laid out apart, by layoutOf's layouts, and printed by laidOut: not
+  // where each must go out at once.
+  virtual bool laysOutApart() const = 0;
+  virtual std::unique_ptr<LineLayout> layoutOf(const char* name) const = 0;
+  // Lines laid out by this printer's layouts, in the file's order.
+  virtual void laidOut(std::string_view lines) = 0;
 };
 
 // A listing run: where it prints, the latest Upload-time of the headers listed so far and

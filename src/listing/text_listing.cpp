@@ -9,13 +9,29 @@ void TextListing::heading() {
   std::fputs(SHORT_LINE_HEADING.data(), console_.out);
 }
 
-void TextListing::damaged(const char* name, const pfh::HeaderView& header, EntryPlace /*place*/) {
-  warnDamaged(name, header.computedSum());
+namespace {
+
+class TextLineLayout final : public LineLayout {
+public:
+  explicit TextLineLayout(const ListingClock& clock) : clock_(clock) {}
+
+  void layOut(const ShortLine& line, EntryPlace /*place*/, LaidOutLines& lines) override {
+    lines.laidOutTo(writeShortLine(lines.room(LONGEST_SHORT_LINE), line, false, clock_));
+  }
+
+private:
+  const ListingClock& clock_;
+};
+
+} // namespace
+
+std::unique_ptr<LineLayout> TextListing::layoutOf(const char* /*name*/) const {
+  return std::make_unique<TextLineLayout>(lines_.clock());
 }
 
-void TextListing::warnDamaged(const char* name, std::uint16_t headerSum) {
+void TextListing::damaged(const char* name, HeaderSums sums, EntryPlace /*place*/) {
   lines_.flush();
-  warnHeaderChecksum(console_.err, name, headerSum);
+  warnHeaderChecksum(console_.err, name, sums.computed);
 }
 
 void TextListing::noHeader(const char* name, std::uint64_t /*offset*/) {

@@ -17,18 +17,17 @@ public:
   void line(const char* /*name*/, const ShortLine& line, EntryPlace /*place*/) override {
     lines_.put(line, console_.terminal);
   }
-  void damaged(const char* name, const pfh::HeaderView& header, EntryPlace place) override;
+  void damaged(const char* name, HeaderSums sums, EntryPlace place) override;
   void noHeader(const char* name, std::uint64_t offset) override;
   void unreadable(const char* name, int error, std::uint64_t position) override;
   void hightime(const char* name, std::uint32_t latestUpload) override;
   void flush() override { lines_.flush(); }
 
-  // For lines laid out elsewhere, as a listing on several threads lays them out: the clock and
-  // the form they are laid out in, and the lines themselves.
-  const ListingClock& listingClock() const { return lines_.clock(); }
-  bool linesGatherAndPlain() const { return !eachLine_ && !console_.terminal; }
-  void laidOut(std::string_view lines) { lines_.put(lines); }
-  void warnDamaged(const char* name, std::uint16_t headerSum);
+  // Lines laid out apart are plain, as they go to a file or a pipe, and share this listing's
+  // clock, one table of hours for every thread.
+  bool laysOutApart() const override { return !eachLine_ && !console_.terminal; }
+  std::unique_ptr<LineLayout> layoutOf(const char* name) const override;
+  void laidOut(std::string_view lines) override { lines_.put(lines); }
 
 private:
   Console console_;

@@ -24,6 +24,7 @@ enum OptionCode : int {
   CODE_ENTRY,
   CODE_FILE_NUMBER,
   CODE_FROM_JSON,
+  CODE_DIRECTORY_ENTRY,
   CODE_SET,
   CODE_UNSET,
   CODE_ITEM,
@@ -119,6 +120,7 @@ std::vector<option> longOptionsOf(const Form& form) {
   }
   if (form.items) {
     options.push_back({"from-json", required_argument, nullptr, CODE_FROM_JSON});
+    options.push_back({"directory-entry", no_argument, nullptr, CODE_DIRECTORY_ENTRY});
     for (std::size_t index = 0; index < ITEM_OPTIONS.size(); ++index) {
       options.push_back({ITEM_OPTIONS[index].option, required_argument, nullptr,
                          CODE_FIRST_ITEM + static_cast<int>(index)});
@@ -257,6 +259,9 @@ CommandLine readSubcommand(const Form& form, std::span<char*> arguments, std::FI
       break;
     case CODE_FROM_JSON:
       request.fromJson = optarg;
+      break;
+    case CODE_DIRECTORY_ENTRY:
+      request.directoryEntry = true;
       break;
     case CODE_DROP_DAMAGED:
       request.dropDamaged = true;

@@ -20,6 +20,7 @@
 #include "pfh/reader.h"
 #include "pfh/values.h"
 #include "settings.h"
+#include "stored_sizes.h"
 #include "subcommands.h"
 
 namespace {
@@ -100,6 +101,16 @@ HeaderForBody headerSummingBody(const JsonHeader& header) {
           }};
 }
 
+// The header of the JSON as a directory file's entry, which describes a file on the server, not
+// the body that follows it here: its File-size, Body-offset and Body-checksum as they stand, its
+// Header-checksum computed.
+HeaderForBody entryHeader(const JsonHeader& header) {
+  return {[](std::uint64_t /*bodyLength*/) { return true; },
+          [&header](std::uint64_t /*bodyLength*/, std::uint16_t /*bodySum*/) {
+            return withStoredSizes(header.editor, header.stored);
+          }};
+}
+
 // A regular output is written beside its name and takes the name only when whole, so that a
 // refusal, a failure or an interruption leaves it as it was; where the new file could not be all
 // the old one was, it is written in place. An output that is not a regular file (/dev/null, a
@@ -156,7 +167,14 @@ int createOnStandardOutput(InputFile& input, const HeaderForBody& header, const 
 
 int createCommand(const Request& request, Console console) {
   std::optional<std::vector<ItemChange>> changes = readSettings(request, console.err);
-  if (!changes) {
+  if (!changes || refuseComputed(request, *changes,
+                                 {pfh::ID_FILE_SIZE, pfh::ID_BODY_OFFSET, pfh::ID_HEADER_CHECKSUM,
+                                  pfh::ID_BODY_CHECKSUM},
+                                 console.err)) {
+    return STATUS_USAGE;
+  }
+  if (request.directoryEntry && request.fromJson.empty()) {
+    std::fprintf(console.err, "--directory-entry takes the entry's header from --from-json\n");
     return STATUS_USAGE;
   }
   bool toStandardOutput = request.operands[1] == "-";
@@ -170,7 +188,9 @@ int createCommand(const Request& request, Console console) {
       return status;
     }
   }
-  HeaderForBody header = fromJson ? headerSummingBody(*fromJson) : headerForBody(builder);
+  HeaderForBody header = !fromJson                ? headerForBody(builder)
+                         : request.directoryEntry ? entryHeader(*fromJson)
+                                                  : headerSummingBody(*fromJson);
   InputFile input = openOperand(names.input);
   if (!input) {
     reportError(console.err, names.input);

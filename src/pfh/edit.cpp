@@ -19,25 +19,6 @@
 
 namespace {
 
-// The items edit computes itself, which an option may neither set nor remove.
-bool isComputed(std::uint16_t number) {
-  return number == pfh::ID_FILE_SIZE || number == pfh::ID_BODY_OFFSET ||
-         number == pfh::ID_HEADER_CHECKSUM;
-}
-
-bool refuseComputed(const Request& request, const std::vector<ItemChange>& changes,
-                    std::FILE* err) {
-  for (std::size_t index = 0; index < changes.size(); ++index) {
-    if (isComputed(changes[index].number)) {
-      std::fprintf(err, "%s: %s is computed from the file\n",
-                   request.settings[index].option.c_str(),
-                   pfh::findItemDef(changes[index].number).name);
-      return true;
-    }
-  }
-  return false;
-}
-
 int reportFailure(std::FILE* err, const char* name, const InPlaceReplacement& replacement,
                   const FileFailure& failure) {
   return reportInPlaceFailure(err, name, replacement, failure, "edited");
@@ -113,7 +94,9 @@ int editFile(const char* name, const std::vector<ItemChange>& changes, Console c
 
 int editCommand(const Request& request, Console console) {
   std::optional<std::vector<ItemChange>> changes = readSettings(request, console.err);
-  if (!changes || refuseComputed(request, *changes, console.err)) {
+  if (!changes || refuseComputed(request, *changes,
+                                 {pfh::ID_FILE_SIZE, pfh::ID_BODY_OFFSET, pfh::ID_HEADER_CHECKSUM},
+                                 console.err)) {
     return STATUS_USAGE;
   }
   int status = STATUS_OK;

@@ -89,5 +89,5 @@ std::optional<JsonHeader> headerFromJson(std::string_view text, std::string& ref
     refusal = "its items make no header";
     return std::nullopt;
   }
-  return JsonHeader{pfh::HeaderEditor(step.header()), hasBodyChecksum};
+  return JsonHeader{pfh::HeaderEditor(step.header()), hasBodyChecksum, StoredSizes(step.header())};
 }

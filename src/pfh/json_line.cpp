@@ -5,7 +5,6 @@
 #include <span>
 
 #include "json_output.h"
-#include "pfh/utc_time.h"
 
 namespace {
 
@@ -66,6 +65,37 @@ unsigned escapedCode(std::span<const unsigned char> sequence) {
     }
   }
   return 0;
+}
+
+// "1991-04-09T", the date of the day days after 1970-01-01 in the Gregorian calendar, counted in
+// eras of 400 years that begin on a 1 March, so that a leap day ends its year. gmtime_r and
+// strftime, which the header's own times take, were most of the time of a listing in random
+// order, a date for nearly every line.
+std::array<char, 11> dateOf(std::uint32_t days) {
+  constexpr std::uint32_t DAYS_BEFORE_1970 = 719468; // from 0000-03-01
+  constexpr std::uint32_t DAYS_OF_ERA = 146097;
+  std::uint32_t fromZero = days + DAYS_BEFORE_1970;
+  std::uint32_t era = fromZero / DAYS_OF_ERA;
+  std::uint32_t dayOfEra = fromZero - era * DAYS_OF_ERA;
+  std::uint32_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  std::uint32_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  std::uint32_t monthFromMarch = (5 * dayOfYear + 2) / 153;
+  std::uint32_t day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
+  std::uint32_t month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+  std::uint32_t year = era * 400 + yearOfEra + (month <= 2 ? 1 : 0);
+  auto digit = [](std::uint32_t number) { return static_cast<char>('0' + number % 10); };
+  return {digit(year / 1000),
+          digit(year / 100),
+          digit(year / 10),
+          digit(year),
+          '-',
+          digit(month / 10),
+          digit(month),
+          '-',
+          digit(day / 10),
+          digit(day),
+          'T'};
 }
 
 } // namespace
@@ -141,11 +171,9 @@ void JsonLine::time(std::string_view key, std::uint32_t seconds) {
     line_ += ",\"utc\":null}";
     return;
   }
-  // A listing's times are mostly of a few days: the date is made once for each day.
   std::uint32_t day = seconds / SECONDS_PER_DAY;
   if (day != day_) {
-    std::string whole = pfh::isoUtcText(seconds);
-    date_ = whole.substr(0, whole.find('T') + 1);
+    date_ = dateOf(day);
     day_ = day;
   }
   std::uint32_t inDay = seconds % SECONDS_PER_DAY;
@@ -154,12 +182,12 @@ void JsonLine::time(std::string_view key, std::uint32_t seconds) {
       static_cast<char>('0' + inDay % 3600 / 600), static_cast<char>('0' + inDay % 600 / 60),  ':',
       static_cast<char>('0' + inDay % 60 / 10),    static_cast<char>('0' + inDay % 10),        'Z'};
   line_ += ",\"utc\":\"";
-  line_ += date_;
+  line_.append(date_.data(), date_.size());
   line_.append(clock.data(), clock.size());
   line_ += "\"}";
 }
 
-void JsonLine::print(std::FILE* out) {
+std::string_view JsonLine::finished() {
   line_ += "}\n";
-  std::fwrite(line_.data(), 1, line_.size(), out);
+  return line_;
 }

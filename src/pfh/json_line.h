@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -19,8 +19,8 @@ public:
   void text(std::string_view key, std::string_view hexKey, std::string_view text);
   // A time as timeJson makes it.
   void time(std::string_view key, std::uint32_t seconds);
-  // Ends the object and writes it, with its line end.
-  void print(std::FILE* out);
+  // Ends the object; the whole of it, with its line end, valid until the next open.
+  std::string_view finished();
 
   // The keys written so far, as open takes them.
   const std::string& keys() const { return line_; }
@@ -30,5 +30,5 @@ private:
 
   std::string line_;
   std::uint32_t day_ = UINT32_MAX; // the day of date_, in days since 1970
-  std::string date_;               // "1991-04-09T", the last time's date
+  std::array<char, 11> date_{};    // "1991-04-09T", the last time's date
 };

@@ -6,14 +6,14 @@
 #include "files/messages.h"
 #include "json_output.h"
 
-void JsonListing::line(const char* name, const ShortLine& line, EntryPlace place) {
-  if (lineKeysName_ != name) {
-    line_.open("\"kind\":\"line\",\"schema\":" + std::to_string(JSON_SCHEMA));
-    line_.text("file", "fileHex", name);
-    lineKeys_ = line_.keys().substr(1);
-    lineKeysName_ = name;
-  }
-  line_.open(lineKeys_);
+JsonLineLayout::JsonLineLayout(const char* name, bool withOffsets) : withOffsets_(withOffsets) {
+  line_.open("\"kind\":\"line\",\"schema\":" + std::to_string(JSON_SCHEMA));
+  line_.text("file", "fileHex", name);
+  firstKeys_ = line_.keys().substr(1);
+}
+
+std::string_view JsonLineLayout::objectOf(const ShortLine& line, EntryPlace place) {
+  line_.open(firstKeys_);
   if (withOffsets_) {
     line_.number("offset", place.offset);
   }
@@ -32,19 +32,28 @@ void JsonListing::line(const char* name, const ShortLine& line, EntryPlace place
   line_.text("from", "fromHex", line.fromText.view());
   line_.time("time", line.fileTime);
   line_.text("title", "titleHex", line.titleText.view());
-  line_.print(console_.out);
+  return line_.finished();
 }
 
-void JsonListing::damaged(const char* name, const pfh::HeaderView& header, EntryPlace place) {
+void JsonListing::line(const char* name, const ShortLine& line, EntryPlace place) {
+  if (!lines_ || linesName_ != name) {
+    lines_.emplace(name, withOffsets_);
+    linesName_ = name;
+  }
+  std::string_view object = lines_->objectOf(line, place);
+  std::fwrite(object.data(), 1, object.size(), console_.out);
+}
+
+void JsonListing::damaged(const char* name, HeaderSums sums, EntryPlace place) {
   std::fflush(console_.out);
-  warnHeaderChecksum(console_.err, name, header.computedSum());
+  warnHeaderChecksum(console_.err, name, sums.computed);
   Json object = kindJson("error", name);
   if (withOffsets_) {
     object["offset"] = place.offset;
   }
   object["wholeHeader"] = !place.cutShort;
   object["error"] = "header checksum error";
-  object["headerChecksum"] = checksumJson(header.expectedSum(), header.computedSum());
+  object["headerChecksum"] = checksumJson(sums.expected, sums.computed);
   printJsonLine(console_.out, object);
 }
 

@@ -17,6 +17,16 @@ Clock clockOf(const Request& request) {
   return request.utc ? Clock::Utc : Clock::Local;
 }
 
+// The listing's printer: of a directory file's headers, with their offsets and gathered into
+// blocks, or of files' first headers, every line going out at once, ahead of the next file's
+// messages.
+std::unique_ptr<ListingPrinter> printerOf(const Request& request, Console console, bool directory) {
+  if (request.json) {
+    return std::make_unique<JsonListing>(console, directory);
+  }
+  return std::make_unique<TextListing>(console, !directory, clockOf(request));
+}
+
 // A damaged or cut-short header is listed, or warned of, and still makes its file's status.
 int statusOf(int listed, const Listing& listing) {
   return std::max(listed, listing.faultyEntry ? STATUS_BAD_HEADER : STATUS_OK);
@@ -41,25 +51,18 @@ int listDirectory(const char* name, const Request& request, Console console) {
     reportUnreadable(name, errno, request.json, console);
     return STATUS_CANNOT_OPEN_INPUT;
   }
+  std::unique_ptr<ListingPrinter> printer = printerOf(request, console, true);
+  printer->heading();
+  Listing listing(*printer);
+  // As vek lists it, a large file on several threads.
   int status = STATUS_OK;
-  if (request.json) {
-    JsonListing printer(console, true);
-    Listing listing(printer);
-    pfh::Reader reader(input);
-    status = statusOf(listRemainingHeaders(reader, name, listing), listing);
+  if (unsigned threads = threadsForListing(input, *printer); threads > 1) {
+    status = listInParts(input, name, listing, threads);
   } else {
-    // As vek lists it, a large file on several threads.
-    TextListing printer(console, false, clockOf(request));
-    printer.heading();
-    Listing listing(printer);
-    if (unsigned threads = threadsForListing(input, printer); threads > 1) {
-      status = listInParts(input, name, listing, printer, threads);
-    } else {
-      pfh::Reader reader(input);
-      status = listRemainingHeaders(reader, name, listing);
-    }
-    status = statusOf(status, listing);
+    pfh::Reader reader(input);
+    status = listRemainingHeaders(reader, name, listing);
   }
+  status = statusOf(status, listing);
   std::fflush(console.out);
   return status;
 }
@@ -67,13 +70,7 @@ int listDirectory(const char* name, const Request& request, Console console) {
 } // namespace
 
 int listCommand(const Request& request, Console console) {
-  // Every line goes out at once, ahead of the next file's messages.
-  std::unique_ptr<ListingPrinter> printer;
-  if (request.json) {
-    printer = std::make_unique<JsonListing>(console, false);
-  } else {
-    printer = std::make_unique<TextListing>(console, true, clockOf(request));
-  }
+  std::unique_ptr<ListingPrinter> printer = printerOf(request, console, false);
   printer->heading();
   // The lines of several files make one table, under one heading.
   return eachOperand(request.operands, false, console.out, [&](const char* name) {

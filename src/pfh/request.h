@@ -33,6 +33,9 @@ struct Request {
   std::optional<std::uint64_t> entry;
   std::optional<std::uint32_t> fileNumber;
   std::string fromJson; // create --from-json: the file of pfh show --json to make the header of
+  // create --directory-entry: the header of --from-json is a directory file's entry, its
+  // File-size, Body-offset and Body-checksum kept as they stand.
+  bool directoryEntry = false;
   std::vector<ItemSetting> settings; // create's item options, edit's --set and --unset, in order
   std::vector<std::string> operands; // the file names
 };

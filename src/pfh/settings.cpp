@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <string>
@@ -78,4 +79,17 @@ std::optional<std::vector<ItemChange>> readSettings(const Request& request, std:
     changes.push_back({*number, std::move(reading.bytes), false});
   }
   return changes;
+}
+
+bool refuseComputed(const Request& request, const std::vector<ItemChange>& changes,
+                    std::initializer_list<std::uint16_t> computed, std::FILE* err) {
+  for (std::size_t index = 0; index < changes.size(); ++index) {
+    if (std::ranges::find(computed, changes[index].number) != computed.end()) {
+      std::fprintf(err, "%s: %s is computed from the file\n",
+                   request.settings[index].option.c_str(),
+                   pfh::findItemDef(changes[index].number).name);
+      return true;
+    }
+  }
+  return false;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -17,3 +18,8 @@ struct ItemChange {
 // The request's settings, each read by its item's type, in order; none after a message on err
 // (whose lines carry the subcommand's name) that names the option and what it allows.
 std::optional<std::vector<ItemChange>> readSettings(const Request& request, std::FILE* err);
+
+// Whether a change is to one of the items computed, which the subcommand fills in itself and its
+// options may neither set nor remove; if so, after a message on err naming the option.
+bool refuseComputed(const Request& request, const std::vector<ItemChange>& changes,
+                    std::initializer_list<std::uint16_t> computed, std::FILE* err);

@@ -11,6 +11,7 @@
 #include "support/cleaning_in_memory.h"
 #include "support/fixtures.h"
 #include "support/listing_in_memory.h"
+#include "support/listing_parts_cases.h"
 #include "support/memory_stream.h"
 #include "support/report_in_memory.h"
 #include "support/run_vek.h"
@@ -293,19 +294,12 @@ TEST(ReadErrors, ACreationWhoseInputOrAnswersFailLeavesNoOutput) {
 // block, at block edges of later batches and in the last batch: what was read is listed as one
 // thread lists it, then the failure. Among its headers, false signatures and damaged ones.
 TEST(ReadErrors, ALargeDirectoryListingStopsAtTheFailureAsOneThreadDoes) {
-  Bytes directory;
-  Bytes falseStart = {0, 0, 0, 0xAA, 0x55, 0, 0, 0, 0xAA, 0x55, 0, 0, 0, 0xAA, 0x55};
-  for (std::uint32_t number = 1; directory.size() < std::size_t{26} * 1024 * 1024; ++number) {
-    Bytes one = number % 97 == 0   ? header({intItem(1, number, 4), item(34, falseStart)})
-                : number % 89 == 0 ? uploadedHeader(number, 0x30000000, "bad", Checksum::Wrong)
-                                   : uploadedHeader(number, 0x30000000 + number, "T");
-    directory.insert(directory.end(), one.begin(), one.end());
-  }
-  constexpr std::size_t BLOCK = std::size_t{256} * 1024;
+  Bytes directory = largeDirectoryFile();
+  constexpr std::size_t BLOCK = LISTING_BLOCK;
   TempDir dir;
   dir.write(MEMORY_INPUT_NAME, directory);
   for (std::size_t after : {std::size_t{1000}, 16 * BLOCK - 1, 16 * BLOCK, 21 * BLOCK + 7,
-                            40 * BLOCK, 70 * BLOCK + 3, directory.size() - 10}) {
+                            40 * BLOCK, 70 * BLOCK + 3, 300 * BLOCK + 1, directory.size() - 10}) {
     InMemoryRun expected = listDirectoryInMemory(directory, after);
     VekRun listed =
         runVek({"-d", MEMORY_INPUT_NAME}, {.workingDirectory = dir.path(),

@@ -99,7 +99,8 @@ struct CreateRefusal {
   std::string message;
 };
 
-TEST(PfhCreate, RefusesAValueItsItemCannotHoldAndWritesNothing) {
+// The items create fills in itself are refused as edit's --set refuses them, not overridden.
+TEST(PfhCreate, RefusesAValueItsItemCannotHoldOrAComputedItemAndWritesNothing) {
   const std::string compressions = "none, pkarc, pkzip or a number from 0 to 255";
   const std::vector<CreateRefusal> cases = {
       {{"--file-type=256"}, "--file-type: a number from 0 to 255, not '256'"},
@@ -112,6 +113,11 @@ TEST(PfhCreate, RefusesAValueItsItemCannotHoldAndWritesNothing) {
       {{"--title=" + std::string(256, 'x')}, "--title: at most 255 bytes, not 256"},
       {{"--title=fine", "--source=" + std::string(300, 'x')},
        "--source: at most 255 bytes, not 300"},
+      {{"--item", "File-size=5"}, "--item File-size: File-size is computed from the file"},
+      {{"--item=9=1"}, "--item 9: Body-checksum is computed from the file"},
+      {{"--hex", "Body-offset=0000"}, "--hex Body-offset: Body-offset is computed from the file"},
+      {{"--title=fine", "--item", "Header-checksum=1"},
+       "--item Header-checksum: Header-checksum is computed from the file"},
   };
   for (const CreateRefusal& refusal : cases) {
     TempDir folder;

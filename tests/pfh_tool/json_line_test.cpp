@@ -36,7 +36,7 @@ void expectSameAsTheDocument(const std::string& text, std::uint32_t seconds) {
   object["time"] = timeJson(seconds);
   object["length"] = 4294967295U;
   object["wholeHeader"] = false;
-  EXPECT_EQ(written([&](std::FILE* out) { line.print(out); }),
+  EXPECT_EQ(std::string(line.finished()),
             written([&](std::FILE* out) { printJsonLine(out, object); }))
       << "text of " << text.size() << " bytes";
 }
@@ -59,6 +59,10 @@ TEST(JsonLine, WritesWhatTheDocumentDumps) {
   // Times on both sides of a day's end, and 0, which has no UTC text.
   for (std::uint32_t seconds : {0U, 1U, 86399U, 86400U, 951782399U, 951782400U, 4294967295U}) {
     expectSameAsTheDocument("t", seconds);
+  }
+  // Every day a header's time can reach, leap days and the ends of centuries among them.
+  for (std::uint32_t day = 0; day <= UINT32_MAX / 86400; ++day) {
+    expectSameAsTheDocument("t", day * 86400 + day % 86400);
   }
   std::mt19937 random(20270104);
   for (int round = 0; round < 2000; ++round) {

@@ -37,15 +37,20 @@ std::vector<Bytes> randomItems(std::mt19937& random) {
   return items;
 }
 
-// The header pfh show --json gives, made again by create --from-json over the same body.
-Bytes madeAgain(const TempDir& folder, const Bytes& file, const Bytes& body) {
+// The header pfh show --json gives, made again by create --from-json over the same body; as a
+// directory file's entry, with --directory-entry.
+Bytes madeAgain(const TempDir& folder, const Bytes& file, const Bytes& body, bool entry = false) {
   folder.write("original", file);
   folder.write("body", body);
   VekRun shown = runPfh({"show", "--json", "original"}, {.workingDirectory = folder.path()});
-  EXPECT_EQ(shown.status, 0) << shown.err;
-  VekRun made =
-      runPfh({"create", "--from-json", "-", "body", "again"},
-             {.workingDirectory = folder.path(), .input = shown.out, .inputThroughPipe = true});
+  // An entry's sizes and body sum are those of a file elsewhere, which show warns of.
+  EXPECT_EQ(shown.status, entry ? 3 : 0) << shown.err;
+  std::vector<std::string> arguments = {"create", "--from-json", "-", "body", "again"};
+  if (entry) {
+    arguments.insert(arguments.begin() + 1, "--directory-entry");
+  }
+  VekRun made = runPfh(
+      arguments, {.workingDirectory = folder.path(), .input = shown.out, .inputThroughPipe = true});
   EXPECT_EQ(made.status, 0) << made.err;
   EXPECT_EQ(made.err, "");
   return readFile(folder.file("again"));
@@ -59,6 +64,35 @@ TEST(PfhRoundTrip, CreateFromShowsJsonGivesRandomHeadersBackByteForByte) {
     Bytes file = soundFile(randomItems(random), body);
     EXPECT_EQ(madeAgain(folder, file, body), file) << "round " << round;
   }
+}
+
+// A directory file's entries: File-size, Body-offset and Body-checksum of a file on the server,
+// anywhere among the other items, kept as they stand, with a body after the entry or none.
+TEST(PfhRoundTrip, DirectoryEntriesComeBackByteForByteWithTheirOwnSizesAndSum) {
+  std::mt19937 random(33);
+  for (int round = 0; round < 25; ++round) {
+    TempDir folder;
+    std::vector<Bytes> items = randomItems(random);
+    for (const Bytes& stored :
+         {intItem(4, static_cast<std::uint32_t>(random()), 4), intItem(9, random() & 0xFFFF, 2),
+          intItem(11, random() & 0xFFFF, 2)}) {
+      items.insert(items.begin() + static_cast<std::ptrdiff_t>(random() % (items.size() + 1)),
+                   stored);
+    }
+    Bytes entry = header(items);
+    Bytes body(static_cast<std::size_t>(round % 3) * 11, 'b');
+    EXPECT_EQ(madeAgain(folder, entry, body, true), concat({entry, body})) << "round " << round;
+  }
+}
+
+TEST(PfhRoundTrip, ADirectoryEntryIsMadeOnlyFromJson) {
+  TempDir folder;
+  folder.write("body", bytesOf("x"));
+  VekRun run = runPfh({"create", "--directory-entry", "--title=T", "body", "out"},
+                      {.workingDirectory = folder.path()});
+  EXPECT_EQ(run.err, "pfh create: --directory-entry takes the entry's header from --from-json\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(fileNamesIn(folder.path()), std::vector<std::string>{"body"});
 }
 
 TEST(PfhRoundTrip, TheSampleFileComesBackWhole) {

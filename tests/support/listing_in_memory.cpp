@@ -164,7 +164,7 @@ InMemoryRun listDirectoryInPartsInMemory(std::span<const unsigned char> director
   TextListing listing({out.stream(), err.stream()}, false);
   listing.heading();
   Listing run(listing);
-  int status = listInParts(source, MEMORY_INPUT_NAME, run, listing, threads);
+  int status = listInParts(source, MEMORY_INPUT_NAME, run, threads);
   return finished(status, out, err);
 }
 
