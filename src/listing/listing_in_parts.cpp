@@ -113,17 +113,18 @@ void walkBlock(std::span<unsigned char> batch, std::size_t start, std::size_t bo
       return;
     }
     pfh::Step step = reader.next(items);
-    if (step.kind() != pfh::StepKind::Header) {
-      block.stop =
-          step.kind() == pfh::StepKind::StrayBytes ? BlockEnd::NoSignature : BlockEnd::NotInBatch;
+    const pfh::StepKind kind = step.kind();
+    if (kind != pfh::StepKind::Header) {
+      block.stop = kind == pfh::StepKind::StrayBytes ? BlockEnd::NoSignature : BlockEnd::NotInBatch;
       return;
     }
-    if (step.header().passes()) {
-      ShortLine line = items.lineOf(step.header());
+    const pfh::HeaderView& header = step.header();
+    if (header.passes()) {
+      ShortLine line = items.lineOf(header);
       block.hightime = std::max(block.hightime, line.latestUpload);
       block.lines.laidOutTo(writeShortLine(block.lines.room(), line, false, clock));
     } else {
-      block.warnings.push_back({block.lines.size(), step.header().computedSum()});
+      block.warnings.push_back({block.lines.size(), header.computedSum()});
     }
   }
 }
