@@ -2,7 +2,7 @@
 # The symbols file of libpfh's Debian package names every symbol the built library exports:
 # dpkg-gensymbols -c1 fails when one it names is gone. A symbol the library gained is shown, to
 # be added to the file with the version that brought it.
-# The version is the package's (1.1.0-1): dpkg-gensymbols lets a symbol of the very version it is
+# The version is the package's (1.2.0-1): dpkg-gensymbols lets a symbol of the very version it is
 # given vanish, as one that was never released.
 # With --update, writes the symbols file from the library instead, every symbol at the version
 # given: for a new SONAME's first release.
