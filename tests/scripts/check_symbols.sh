@@ -27,7 +27,13 @@ cp "$library" "$scratch/tree/usr/lib/"
 cd "$scratch"
 if [[ $update == --update ]]; then
   dpkg-gensymbols -p"$package" -v"${version%-*}" -Ptree -O"$scratch/found" >/dev/null 2>&1
-  { head -n 1 "$scratch/found"; echo "* Build-Depends-Package: libpfh-dev"; tail -n +2 "$scratch/found"; } >"$symbols"
+  # The private node is no part of the ABI: one optional pattern stands for whatever it holds.
+  {
+    head -n 1 "$scratch/found"
+    echo "* Build-Depends-Package: libpfh-dev"
+    echo " (symver|optional)PFH_PRIVATE ${version%-*}"
+    tail -n +2 "$scratch/found" | grep -v '@PFH_PRIVATE '
+  } >"$symbols"
   echo "wrote $symbols"
   exit 0
 fi
