@@ -48,10 +48,10 @@ public:
   // started, and the errno of a failed read: made in place, as the listings make one a header.
   Step step(StepKind kind, std::uint64_t offset, std::span<const unsigned char> bytes,
             int error = 0) const {
-    Step made;
-    made.kind_ = kind;
-    made.offset_ = offset;
-    made.error_ = error;
+    // Made by its constructor, whose copy of an empty view costs a few stores, not the string
+    // store GCC makes of a Step zeroed whole; filled in place, so that no copy of it loads the
+    // fields just stored.
+    Step made(kind, offset, HeaderView(), error);
     if (started() && kind != StepKind::StrayBytes) {
       fill(made.header_, bytes);
     }

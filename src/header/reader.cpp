@@ -139,7 +139,10 @@ Step Reader::next(ItemVisitor& visitor) {
   return state_->nextHeader(
       position(), [&visitor, &walkedFrom](HeaderWalk& walk, std::span<const unsigned char> window) {
         if (window.data() != walkedFrom) {
-          walk = HeaderWalk();
+          // A fresh walk needs no reset, which would copy a whole walk once a header.
+          if (walkedFrom.has_value()) {
+            walk = HeaderWalk();
+          }
           visitor.headerStarts();
           walkedFrom = window.data();
         }

@@ -114,9 +114,9 @@ void walkBlock(const Batch& batch, std::size_t start, std::size_t boundary, Bloc
       return;
     }
     pfh::Step step = reader.next(items);
-    if (step.kind() != pfh::StepKind::Header) {
-      block.stop =
-          step.kind() == pfh::StepKind::StrayBytes ? BlockEnd::NoSignature : BlockEnd::NotInBatch;
+    const pfh::StepKind kind = step.kind();
+    if (kind != pfh::StepKind::Header) {
+      block.stop = kind == pfh::StepKind::StrayBytes ? BlockEnd::NoSignature : BlockEnd::NotInBatch;
       return;
     }
     const pfh::HeaderView& header = step.header();

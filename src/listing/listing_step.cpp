@@ -5,24 +5,27 @@
 #include "files/exit_status.h"
 
 pfh::StepKind listHeader(pfh::Reader& input, const char* name, Listing& listing) {
+  // Each of the step's parts is a call into the library: taken once.
   pfh::Step step = input.next(listing.items);
-  EntryPlace place{listing.readerStart + step.offset(), step.kind() == pfh::StepKind::CutShort};
-  if (step.kind() == pfh::StepKind::ReadError) {
+  const pfh::StepKind kind = step.kind();
+  if (kind == pfh::StepKind::ReadError) {
     listing.printer.unreadable(name, step.error(), listing.readerStart + input.position());
-  } else if (step.kind() == pfh::StepKind::Header || step.kind() == pfh::StepKind::CutShort) {
-    listing.faultyEntry = listing.faultyEntry || place.cutShort || !step.header().passes();
-    if (step.header().passes()) {
-      ShortLine line = listing.items.lineOf(step.header());
+  } else if (kind == pfh::StepKind::Header || kind == pfh::StepKind::CutShort) {
+    EntryPlace place{listing.readerStart + step.offset(), kind == pfh::StepKind::CutShort};
+    const pfh::HeaderView& header = step.header();
+    const bool passes = header.passes();
+    listing.faultyEntry = listing.faultyEntry || place.cutShort || !passes;
+    if (passes) {
+      ShortLine line = listing.items.lineOf(header);
       // Only a listed header counts: the time of a damaged one may be anything, and a station
       // that asks for the entries after Hightime would never ask for those before it.
       listing.hightime = std::max(listing.hightime, line.latestUpload);
       listing.printer.line(name, line, place);
     } else {
-      listing.printer.damaged(name, {step.header().expectedSum(), step.header().computedSum()},
-                              place);
+      listing.printer.damaged(name, {header.expectedSum(), header.computedSum()}, place);
     }
   }
-  return step.kind();
+  return kind;
 }
 
 int listFirstHeader(pfh::Reader& input, const char* name, Listing& listing) {

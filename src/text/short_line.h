@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "pfh/header.h"
@@ -61,7 +62,8 @@ public:
   // into the header's bytes.
   ShortLine lineOf(const pfh::HeaderView& header) const {
     ShortLine line = line_;
-    line.bytesEnd = header.bytes().data() + header.bytes().size();
+    const std::span<const unsigned char> bytes = header.bytes();
+    line.bytesEnd = bytes.data() + bytes.size();
     return line;
   }
 

@@ -6,6 +6,7 @@
 // so that a kernel's place follows from the chosen target's bit alone.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
@@ -86,5 +87,14 @@ static_assert(HWY_MAJOR == 1 && HWY_MINOR == 0, "the kernel tables list Highway 
   static_assert(std::size(KERNEL##ForEachTarget) == static_cast<std::size_t>(std::popcount(        \
                                                         static_cast<std::uint64_t>(HWY_TARGETS))), \
                 "a target Highway builds has no place in the kernel table")
+// The place of the chosen instruction set's kernel in a table of VEK_EXPORT_KERNEL: as many
+// places as the better targets built. libpfh and vek are built together, with the same targets,
+// so the library's choice has its place in the tables of both.
+inline std::size_t chosenKernelIndex() {
+  const std::int64_t target = pfh_private::chosenVectorTarget();
+  return static_cast<std::size_t>(
+      std::popcount(static_cast<std::uint64_t>(HWY_TARGETS & (target - 1))));
+}
+
 // The chosen instruction set's KERNEL, to be called.
 #define VEK_DISPATCH(KERNEL) (*KERNEL##ForEachTarget[chosenKernelIndex()])

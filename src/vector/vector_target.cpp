@@ -7,7 +7,6 @@
 #include <hwy/targets.h>
 
 #include <atomic>
-#include <bit>
 
 #if HWY_ARCH_X86
 #include <cpuid.h>
@@ -60,19 +59,13 @@ std::int64_t askProcessor() {
   return targets & HWY_TARGETS;
 }
 
-// The place of target's kernel in a table of VEK_EXPORT_KERNEL, which holds one for each
-// target built, best (the lowest bit) first.
-std::size_t kernelIndexOf(std::int64_t target) {
-  return static_cast<std::size_t>(
-      std::popcount(static_cast<std::uint64_t>(HWY_TARGETS & (target - 1))));
-}
-
-// The chosen kernel's place, worked out at the first call and again when a test chooses: a
-// header's sum asks for it once a header.
-constexpr std::size_t NOT_CHOSEN = SIZE_MAX;
-std::atomic<std::size_t> chosenIndex{NOT_CHOSEN};
+// The chosen target's bit, worked out at the first call and again when a test chooses: a
+// header's sum asks for it once a header. 0: not chosen yet.
+std::atomic<std::int64_t> chosen{0};
 
 } // namespace
+
+namespace pfh_private {
 
 std::int64_t supportedVectorTargets() {
   static const std::int64_t supported = askProcessor();
@@ -84,16 +77,18 @@ const char* vectorTargetName(std::int64_t target) {
 }
 
 void chooseVectorTarget(std::int64_t target) {
-  chosenIndex.store(target != 0 ? kernelIndexOf(target) : NOT_CHOSEN, std::memory_order_relaxed);
+  chosen.store(target, std::memory_order_relaxed);
 }
 
-std::size_t chosenKernelIndex() {
-  std::size_t index = chosenIndex.load(std::memory_order_relaxed);
-  if (index == NOT_CHOSEN) {
-    index = kernelIndexOf(supportedVectorTargets() & -supportedVectorTargets());
-    chosenIndex.store(index, std::memory_order_relaxed);
+std::int64_t chosenVectorTarget() {
+  std::int64_t target = chosen.load(std::memory_order_relaxed);
+  if (target == 0) {
+    target = supportedVectorTargets() & -supportedVectorTargets();
+    chosen.store(target, std::memory_order_relaxed);
   }
-  return index;
+  return target;
 }
+
+} // namespace pfh_private
 
 #endif

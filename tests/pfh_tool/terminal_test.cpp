@@ -19,8 +19,9 @@ TEST(PfhTerminal, TextsReachATerminalWithTheirControlsVisibleAndJsonEscaped) {
   EXPECT_TRUE(shown.out.starts_with("Title: Hi^[]0;owned^G\n")) << shown.out;
   VekRun listed = runPfh({"list", "f"}, terminal);
   EXPECT_TRUE(listed.out.ends_with(" Hi^[]0;owned^G\n")) << listed.out;
-  VekRun json = runPfh({"show", "--json", "f"}, terminal);
-  EXPECT_NE(json.out.find(R"("value":"Hi\u001b]0;owned\u0007")"), std::string::npos) << json.out;
+  VekRun shownAsJson = runPfh({"show", "--json", "f"}, terminal);
+  EXPECT_NE(shownAsJson.out.find(R"("value":"Hi\u001b]0;owned\u0007")"), std::string::npos)
+      << shownAsJson.out;
 
   // To a pipe every byte goes as it stands.
   VekRun piped = runPfh({"show", "f"}, {.workingDirectory = folder.path()});

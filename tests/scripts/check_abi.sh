@@ -30,9 +30,15 @@ soname=$(objdump -p "$library" | awk '$1 == "SONAME" { print $2 }')
 [[ -n $soname ]] || fail "$library has no SONAME"
 baseline=$sourceDir/abi/$soname.abi
 
+# The private node is no part of the ABI (src/header/libpfh.map): its symbols, those of namespace
+# pfh_private, are left out of the description and of the comparison. (abidw 2.2 drops nothing
+# by symbol_version, so they are named by their namespace.)
+suppressions=$build/private-node.abignore
+printf '[suppress_function]\n  symbol_name_regexp = ^_ZN11pfh_private\n  drop = yes\n' >"$suppressions"
 # The paths of the source folder are left out, so that the description is the same wherever the
 # library was built.
 abidw --headers-dir "$sourceDir/include/pfh" --drop-private-types --drop-undefined-syms \
+  --suppressions "$suppressions" \
   --no-show-locs --no-comp-dir-path --no-corpus-path "$library" |
   sed "s|path='$sourceDir/|path='|" >"$build/$soname.abi"
 if [[ $update == --update ]]; then
@@ -46,7 +52,8 @@ fi
 # abidiff's status is a set of bits: 4 an ABI change, 8 an incompatible one. Added symbols are
 # left out of the comparison, so that any other change fails.
 status=0
-report=$(abidiff --no-added-syms "$baseline" "$build/$soname.abi") || status=$?
+report=$(abidiff --no-added-syms --suppressions "$suppressions" "$baseline" "$build/$soname.abi") ||
+  status=$?
 if ((status != 0)); then
   printf 'libpfh changed its ABI against %s (abidiff status %d):\n%s\n' \
     "abi/$soname.abi" "$status" "$report" >&2

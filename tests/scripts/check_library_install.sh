@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `cmake --install` into an empty prefix gives libpfh with its SONAME and version, exporting
-# only pfh:: symbols, its headers, its CMake package and its pkg-config file; the client in
+# only pfh:: symbols (and vek's private ones), its headers, its CMake package and its pkg-config file; the client in
 # examples/list-titles, built outside the source tree once with find_package(pfh 1.1) and once
 # with pkg-config, runs against it and lists the sample directory file.
 # Usage: check_library_install.sh <cmake> <build folder> <source folder> <library version>
@@ -33,10 +33,13 @@ if command -v doxygen >/dev/null; then
     fail "the reference is not installed in $docs/reference"
 fi
 
-# Everything the library exports is in namespace pfh (its typeinfo and vtables included).
-exported=$(nm -D --defined-only "$library" | awk '{ print $3 }' | c++filt)
-outside=$(grep -v 'pfh::' <<<"$exported" || true)
-[[ -z $outside ]] || fail "the library exports more than pfh::
+# Everything the library exports is in namespace pfh (its typeinfo and vtables included), in the
+# version node of its SONAME, but for what it shares with vek alone, in its private node.
+exported=$(nm -D --defined-only --with-symbol-versions "$library" | awk '$2 != "A" { print $3 }' |
+  c++filt)
+outside=$(grep -Ev "pfh::.*@@PFH_$soversion\$|^pfh_private::.*@@PFH_PRIVATE\$" <<<"$exported" ||
+  true)
+[[ -z $outside ]] || fail "the library exports more than pfh:: in PFH_$soversion:
 $outside"
 # Nor the classes nested in its types that are its own.
 nested=$(grep -E 'pfh::[A-Za-z]+::(State|Values)::' <<<"$exported" || true)

@@ -2,7 +2,7 @@
 # The symbols file of libpfh's Debian package names every symbol the built library exports:
 # dpkg-gensymbols -c1 fails when one it names is gone. A symbol the library gained is shown, to
 # be added to the file with the version that brought it.
-# The version is the package's (1.1.0-1): dpkg-gensymbols lets a symbol of the very version it is
+# The version is the package's (1.2.0-1): dpkg-gensymbols lets a symbol of the very version it is
 # given vanish, as one that was never released.
 # With --update, writes the symbols file from the library instead, every symbol at the version
 # given: for a new SONAME's first release.
@@ -27,7 +27,13 @@ cp "$library" "$scratch/tree/usr/lib/"
 cd "$scratch"
 if [[ $update == --update ]]; then
   dpkg-gensymbols -p"$package" -v"${version%-*}" -Ptree -O"$scratch/found" >/dev/null 2>&1
-  { head -n 1 "$scratch/found"; echo "* Build-Depends-Package: libpfh-dev"; tail -n +2 "$scratch/found"; } >"$symbols"
+  # The private node is no part of the ABI: one optional pattern stands for whatever it holds.
+  {
+    head -n 1 "$scratch/found"
+    echo "* Build-Depends-Package: libpfh-dev"
+    echo " (symver|optional)PFH_PRIVATE ${version%-*}"
+    tail -n +2 "$scratch/found" | grep -v '@PFH_PRIVATE '
+  } >"$symbols"
   echo "wrote $symbols"
   exit 0
 fi

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,6 +8,10 @@
 #include "support/folding_paths.h"
 #include "support/header_builder.h"
 #include "support/memory_stream.h"
+#include "support/vector_targets.h"
+#ifndef VEK_SCALAR
+#include "vector/vector_target.h"
+#endif
 
 namespace {
 
@@ -185,5 +190,22 @@ TEST(LineEndFolding, CarriageReturnsAtChunkEdges) {
     }
   }
 }
+
+#ifndef VEK_SCALAR
+// The display's kernels take the instruction set the library chose, from the library itself: a
+// probe and a choice of vek's own would leave the library's sums on another set than the one a
+// test chooses.
+TEST(LineEndFolding, TakesTheLibrarysChoiceOfInstructionSet) {
+  Dl_info found{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&pfh_private::chosenVectorTarget), &found), 0);
+  EXPECT_NE(std::string(found.dli_fname).find("libpfh.so"), std::string::npos) << found.dli_fname;
+  for (const VectorTarget& target : vectorTargets()) {
+    useVectorTarget(target.bits);
+    EXPECT_EQ(pfh_private::chosenVectorTarget(), target.bits) << target.name;
+  }
+  useVectorTarget(0);
+  EXPECT_EQ(pfh_private::chosenVectorTarget(), vectorTargets().front().bits);
+}
+#endif
 
 } // namespace
