@@ -29,6 +29,12 @@ std::uint32_t NumberCount::firstOfBucket(unsigned bucket) {
   return (bucket % STEPS + STEPS) << shift;
 }
 
+void NumberCount::add(const NumberCount& other) {
+  for (unsigned bucket = 0; bucket < BUCKETS; ++bucket) {
+    counts_[bucket] += other.counts_[bucket];
+  }
+}
+
 std::size_t NumberCount::total() const {
   return std::accumulate(counts_.begin(), counts_.end(), std::size_t{0});
 }

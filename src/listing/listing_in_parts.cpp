@@ -25,8 +25,6 @@ constexpr std::size_t BLOCK_SIZE = std::size_t{256} * 1024;
 constexpr std::size_t BLOCKS_PER_BATCH = 16;
 constexpr std::size_t BATCH_SIZE = BLOCK_SIZE * BLOCKS_PER_BATCH;
 constexpr unsigned MOST_THREADS = 4;
-constexpr std::array<unsigned char, 5> HEADER_MEETS_HEADER = {0, 0, 0, 0xAA, 0x55};
-constexpr std::size_t END_BEFORE_SIGNATURE = 3;
 
 // The lines of a block's headers, laid out as they are printed, grown as they come.
 class LaidOutLines {
@@ -75,22 +73,6 @@ struct alignas(64) BlockListing {
   std::vector<Warning> warnings;
   std::uint32_t hightime = 0;
 };
-
-// The place of the first signature at or after from and before limit that follows a header's
-// end, or limit. The bytes it looks at end before limit's signature byte 55 (limit + 2), and
-// never after the batch's end.
-std::size_t firstHeaderStart(std::span<const unsigned char> batch, std::size_t from,
-                             std::size_t limit) {
-  std::size_t searched = from - END_BEFORE_SIGNATURE;
-  std::size_t searchEnd = std::min(limit + 2, batch.size());
-  const void* found = memmem(batch.data() + searched, searchEnd - searched,
-                             HEADER_MEETS_HEADER.data(), HEADER_MEETS_HEADER.size());
-  if (found == nullptr) {
-    return limit;
-  }
-  return static_cast<std::size_t>(static_cast<const unsigned char*>(found) - batch.data()) +
-         END_BEFORE_SIGNATURE;
-}
 
 // Walks the batch's headers from start until one begins at boundary or after.
 void walkBlock(std::span<unsigned char> batch, std::size_t start, std::size_t boundary,
@@ -248,7 +230,7 @@ int listInParts(pfh::ByteSource& file, const char* name, Listing& run, TextListi
     };
     WorkerThreads::Task walkOne = [&](std::size_t index, std::size_t /*thread*/) {
       std::size_t boundary = boundaryOf(index);
-      std::size_t from = index == 0 ? 0 : firstHeaderStart(batch, index * BLOCK_SIZE, boundary);
+      std::size_t from = index == 0 ? 0 : pfh::firstHeaderSeam(batch, index * BLOCK_SIZE, boundary);
       walkBlock(batch, from, boundary, clock, blocks[index]);
     };
     workers.start(blockCount, walkOne);
