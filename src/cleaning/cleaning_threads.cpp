@@ -8,7 +8,7 @@ namespace {
 
 // Below this the threads' start and the rounds' hand-overs take what the parts gain.
 constexpr std::size_t SMALLEST_FILE_IN_PARTS = std::size_t{8} << 20;
-constexpr unsigned MOST_THREADS = 4;
+constexpr unsigned MOST_THREADS = 8;
 
 } // namespace
 

@@ -25,6 +25,10 @@ constexpr std::size_t CACHE_LINE = 64;
 // The rest of a long header streams in as it is copied.
 constexpr std::size_t PREFETCHED_BYTES = 256;
 
+// The entries held at once take at most a quarter of the file's size, or a fifth in parts, whose
+// threads' stacks and counts of numbers take some of the rest.
+constexpr std::size_t ENTRIES_SHARE = 4;
+constexpr std::size_t ENTRIES_SHARE_IN_PARTS = 5;
 // A file is walked in parts of at least this much, at most MOST_PARTS of them: enough for the
 // threads to share out evenly, few enough that the count of numbers each part keeps stays small
 // beside the file.
@@ -206,10 +210,10 @@ struct DirectoryCleaning::State {
   std::vector<WalkedPart> parts;
   std::vector<NumberCount> partCounts;
 
-  // The most entries held at once.
-  std::size_t entryLimit() const {
+  // The most entries held at once, in the given share of the file's size.
+  std::size_t entryLimit(std::size_t share) const {
     std::size_t entrySize = isWide(file.size()) ? sizeof(DirEntry) : sizeof(CompactDirEntry);
-    return file.size() / 4 / entrySize + 1;
+    return file.size() / share / entrySize + 1;
   }
   // Calls apply with the list of entries that suits the file's size.
   template <typename Apply> auto withEntries(Apply apply) {
@@ -455,7 +459,7 @@ bool DirectoryCleaning::State::writeInParts(const CleanedPartWriter& write,
 DirectoryCleaning::DirectoryCleaning(ByteView directory) : state_(std::make_unique<State>()) {
   State& state = *state_;
   state.file = directory;
-  std::size_t limit = state.entryLimit();
+  std::size_t limit = state.entryLimit(ENTRIES_SHARE);
   NumberCount count;
   state.withEntries([&state, limit, &count](auto& kept) { state.check(kept, limit, count); });
   if (state.verdict.fault != DirectoryFault::None) {
@@ -477,7 +481,7 @@ DirectoryCleaning::DirectoryCleaning(ByteView directory, const PartsRunner& run)
   state.checkInParts(run, count);
   if (state.verdict.fault == DirectoryFault::None) {
     // No entries are held: the parts collect them a range at a time, a single one when all fit.
-    state.ranges = count.rangesOfAtMost(state.entryLimit());
+    state.ranges = count.rangesOfAtMost(state.entryLimit(ENTRIES_SHARE_IN_PARTS));
   }
 }
 
