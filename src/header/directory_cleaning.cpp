@@ -36,19 +36,21 @@ constexpr std::size_t SMALLEST_PART = std::size_t{1} << 20;
 constexpr std::size_t MOST_PARTS = 16;
 // The sorted entries of a range are written in about this many groups of whole buckets.
 constexpr std::size_t GROUPS_PER_RANGE = 64;
-// What a group gathers before it writes: a few such on the threads' stacks.
-constexpr std::size_t GATHERED_BYTES = std::size_t{64} * 1024;
+// What a group gathers before it writes, on its thread's stack: in smaller pieces the writes
+// and the write-back started for each took a third longer (64 KiB against 256).
+constexpr std::size_t GATHERED_BYTES = std::size_t{256} * 1024;
 
 // No header with a number passes its check in fewer bytes: the signature, a File-number item of
 // one byte, a Header-checksum item and the terminator. It bounds the count of entries.
 constexpr std::size_t SMALLEST_NUMBERED_HEADER = 12;
 
 // One kept header: its file number, where it starts in the file and how long it is, so that
-// writing it back reads no more than its bytes.
+// writing it back reads no more than its bytes. Always made whole by entryOf; without defaults,
+// so that a list of them taken for the threads to fill is not first filled with zeros here.
 template <typename Offset> struct DirEntryOf {
-  std::uint32_t fileNumber = 0;
-  Offset offset = 0; // first signature byte, as an offset into the file's bytes
-  Offset length = 0;
+  std::uint32_t fileNumber;
+  Offset offset; // first signature byte, as an offset into the file's bytes
+  Offset length;
 };
 // Twelve bytes an entry for every file below 4 GiB; larger files take wide offsets.
 using CompactDirEntry = DirEntryOf<std::uint32_t>;
