@@ -15,6 +15,7 @@
 #undef _FILE_OFFSET_BITS
 #undef _TIME_BITS
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -35,8 +36,11 @@ struct Failure {
   std::string pattern;
   unsigned long long after = 0;
   int error = EIO;
-  unsigned long long passed = 0; // bytes that matching reads or writes have moved so far
 };
+
+// The bytes that matching reads or writes have moved so far, or have been let through and are
+// moving: threads that write parts of one file at once share the allowance.
+std::atomic<unsigned long long> passedBytes = 0;
 
 Failure& failure() {
   static Failure setting = [] {
@@ -104,15 +108,21 @@ std::string pathIfWatched(const char* call, int descriptor) {
   return failure().call == call || pauses(call) ? pathOf(descriptor) : std::string();
 }
 
-// Lets a read or write of count bytes through up to the failure point; -1 when none may pass.
+// Lets a read or write of count bytes through up to the failure point, counting them as passed;
+// -1 when none may pass.
 ssize_t allowance(std::size_t count) {
-  Failure& setting = failure();
-  if (setting.passed >= setting.after) {
-    errno = setting.error;
-    return -1;
-  }
-  unsigned long long left = setting.after - setting.passed;
-  return static_cast<ssize_t>(count < left ? count : left);
+  const Failure& setting = failure();
+  unsigned long long passed = passedBytes.load();
+  unsigned long long allowed = 0;
+  do {
+    if (passed >= setting.after) {
+      errno = setting.error;
+      return -1;
+    }
+    unsigned long long left = setting.after - passed;
+    allowed = count < left ? count : left;
+  } while (!passedBytes.compare_exchange_weak(passed, passed + allowed));
+  return static_cast<ssize_t>(allowed);
 }
 
 template <typename Transfer>
@@ -127,9 +137,8 @@ ssize_t counted(int descriptor, const char* call, std::size_t count, Transfer tr
     return -1;
   }
   ssize_t moved = transfer(static_cast<std::size_t>(allowed));
-  if (moved > 0) {
-    failure().passed += static_cast<unsigned long long>(moved);
-  }
+  // What did not move is let through again.
+  passedBytes -= static_cast<unsigned long long>(allowed - (moved > 0 ? moved : 0));
   return moved;
 }
 
