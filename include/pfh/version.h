@@ -9,7 +9,7 @@
 /// only with it.
 #define PFH_VERSION_MAJOR 1
 /// The minor version of the headers: a later minor version only adds to the interface.
-#define PFH_VERSION_MINOR 1
+#define PFH_VERSION_MINOR 2
 /// The patch version of the headers: fixes that change nothing of the interface.
 #define PFH_VERSION_PATCH 0
 /// The three as one number, major * 10000 + minor * 100 + patch, for a comparison in the
