@@ -133,7 +133,7 @@ TEST(LibraryVersion, TheLoadedLibraryIsTheOneOfTheHeaders) {
   EXPECT_EQ(loaded.major, PFH_VERSION_MAJOR);
   EXPECT_EQ(loaded.minor, PFH_VERSION_MINOR);
   EXPECT_EQ(loaded.patch, PFH_VERSION_PATCH);
-  EXPECT_EQ(PFH_VERSION_NUMBER, 10100);
+  EXPECT_EQ(PFH_VERSION_NUMBER, 10200);
 }
 
 } // namespace
