@@ -120,7 +120,8 @@ public:
   /// Without a fault: the cleaned file's bytes, the same as writeCleaned() gives, gathered in
   /// parts that run runs at once, each piece handed to write with its place in the cleaned file.
   /// The pieces cover the cleaned file once each, in no set order. Stops, and returns false,
-  /// once write has returned false. Since 1.2.
+  /// once write has returned false, or where the bytes no longer hold the headers the check
+  /// found. Since 1.2.
   [[nodiscard]] bool writeCleanedInParts(const CleanedPartWriter& write, const PartsRunner& run);
   /// Without a fault: what cleaning keeps and what it leaves out, from one walk of the file,
   /// all at once (for a program that reports what a cleaning would do); empty with a fault.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "header/cleaning_ranges.h"
 #include "header/header_order.h"
@@ -233,10 +234,12 @@ struct DirectoryCleaning::State {
   template <typename Entry>
   bool writeInParts(const CleanedPartWriter& write, const PartsRunner& run);
   // Collects the entries of the buckets from firstBucket to lastBucket into collected, in parts,
-  // each bucket's in the file's order; returns where each bucket's begin, and its end last.
+  // each bucket's in the file's order; returns where each bucket's begin, and its end last, or
+  // nothing when the bytes no longer hold the headers that the check counted.
   template <typename Entry>
-  std::vector<std::size_t> collectInParts(Entry* collected, unsigned firstBucket,
-                                          unsigned lastBucket, const PartsRunner& run) const;
+  std::optional<std::vector<std::size_t>> collectInParts(Entry* collected, unsigned firstBucket,
+                                                         unsigned lastBucket,
+                                                         const PartsRunner& run) const;
   // Walks the headers of a file found sound again and keeps an entry for each numbered one in
   // range.
   template <typename Entry> void collect(std::vector<Entry>& kept, NumberRange range);
@@ -344,13 +347,14 @@ bool DirectoryCleaning::State::writeEntries(
 }
 
 template <typename Entry>
-std::vector<std::size_t>
+std::optional<std::vector<std::size_t>>
 DirectoryCleaning::State::collectInParts(Entry* collected, unsigned firstBucket,
                                          unsigned lastBucket, const PartsRunner& run) const {
   std::size_t bucketCount = lastBucket - firstBucket + 1;
-  // Where the next entry of each part and bucket goes: a part's entries of a bucket follow those
-  // of the parts before it.
+  // Where the next entry of each part and bucket goes, and where its last one ends: a part's
+  // entries of a bucket follow those of the parts before it.
   std::vector<std::size_t> next(parts.size() * bucketCount);
+  std::vector<std::size_t> ends(parts.size() * bucketCount);
   std::vector<std::size_t> bucketStarts(bucketCount + 1);
   std::size_t placed = 0;
   for (std::size_t bucket = 0; bucket < bucketCount; ++bucket) {
@@ -358,21 +362,38 @@ DirectoryCleaning::State::collectInParts(Entry* collected, unsigned firstBucket,
     for (std::size_t part = 0; part < parts.size(); ++part) {
       next[part * bucketCount + bucket] = placed;
       placed += partCounts[part].inBucket(firstBucket + static_cast<unsigned>(bucket));
+      ends[part * bucketCount + bucket] = placed;
     }
   }
   bucketStarts[bucketCount] = placed;
   NumberRange range{NumberCount::firstOfBucket(firstBucket), lastOfBucket(lastBucket)};
+  std::atomic<bool> changed = false;
   run(parts.size(), [&](std::size_t part) {
     std::size_t* partNext = next.data() + part * bucketCount;
-    for (std::size_t start = parts[part].start; start < parts[part].end;) {
+    const std::size_t* partEnds = ends.data() + part * bucketCount;
+    std::size_t start = parts[part].start;
+    while (start < parts[part].end) {
       SoundHeader header = soundHeaderAt(file.subspan(start));
+      if (header.length == 0) {
+        break;
+      }
       if (header.fileNumber != 0 && range.holds(header.fileNumber)) {
         unsigned bucket = NumberCount::bucketOf(header.fileNumber) - firstBucket;
+        if (partNext[bucket] == partEnds[bucket]) {
+          break;
+        }
         collected[partNext[bucket]++] = entryOf<Entry>(header.fileNumber, start, header.length);
       }
       start += header.length;
     }
+    if (start != parts[part].end || !std::equal(partNext, partNext + bucketCount, partEnds)) {
+      changed.store(true, std::memory_order_relaxed);
+    }
   });
+  // Bytes changed since the check would leave entries unmade.
+  if (changed.load()) {
+    return std::nullopt;
+  }
   return bucketStarts;
 }
 
@@ -396,8 +417,12 @@ bool DirectoryCleaning::State::writeInParts(const CleanedPartWriter& write,
   for (NumberRange range : ranges) {
     unsigned firstBucket = NumberCount::bucketOf(range.first);
     unsigned lastBucket = NumberCount::bucketOf(range.last);
-    std::vector<std::size_t> bucketStarts =
+    std::optional<std::vector<std::size_t>> collected =
         collectInParts(held.get(), firstBucket, lastBucket, run);
+    if (!collected) {
+      return false;
+    }
+    const std::vector<std::size_t>& bucketStarts = *collected;
     // Groups of whole buckets, so that no number is in two: each is sorted on its own.
     std::vector<EntryGroup<Entry>> groups;
     std::size_t groupSize = bucketStarts.back() / GROUPS_PER_RANGE + 1;

@@ -183,4 +183,24 @@ TEST(CleaningInParts, AFailedPieceFailsTheWriting) {
   }
 }
 
+// The bytes belong to the caller, who may change them after the check: the writing then stops
+// where they no longer hold the headers that were counted, rather than making up entries.
+TEST(CleaningInParts, BytesChangedAfterTheCheckStopTheWriting) {
+  auto writeAll = [](std::uint64_t, std::span<const unsigned char>) { return true; };
+  std::mt19937 first(9);
+  Bytes directory = randomDirectory(first, 3 * MIB, 1000, false);
+  // The same headers with other numbers, in the same places.
+  std::mt19937 again(9);
+  const Bytes renumbered = randomDirectory(again, 3 * MIB, 7, false);
+  ASSERT_EQ(renumbered.size(), directory.size());
+  {
+    pfh::DirectoryCleaning cleaning(directory, onThreeThreads);
+    std::copy(renumbered.begin(), renumbered.end(), directory.begin());
+    EXPECT_FALSE(cleaning.writeCleanedInParts(writeAll, onThreeThreads));
+  }
+  pfh::DirectoryCleaning cleaning(directory, onThreeThreads);
+  std::fill(directory.begin() + MIB, directory.end(), 0);
+  EXPECT_FALSE(cleaning.writeCleanedInParts(writeAll, onThreeThreads));
+}
+
 } // namespace
