@@ -86,14 +86,14 @@ bool pauses(const char* call) {
   return pauseCall == call;
 }
 
-// Stops the first call that matches the pause setting until the test removes the marker.
+// Stops the first call that matches the pause setting until the test removes the marker; of
+// threads that meet one at once, one stops.
 void pauseIfAsked(const char* call, const std::string& path) {
-  static bool paused = false;
-  if (paused || !pauses(call) || path.empty() ||
-      fnmatch(setting("VEK_PAUSE_PATH"), path.c_str(), 0) != 0) {
+  static std::atomic<bool> paused = false;
+  if (paused.load() || !pauses(call) || path.empty() ||
+      fnmatch(setting("VEK_PAUSE_PATH"), path.c_str(), 0) != 0 || paused.exchange(true)) {
     return;
   }
-  paused = true;
   const char* marker = setting("VEK_PAUSE_MARKER");
   static auto closeMarker = real<int (*)(int)>("close");
   closeMarker(open(marker, O_WRONLY | O_CREAT | O_EXCL, 0600));
