@@ -181,8 +181,8 @@ template <typename Entry> struct EntryGroup {
 
 // The highest byte in which the numbers from first to last may differ.
 int shiftOfNumbers(std::uint32_t first, std::uint32_t last) {
-  int highestBit = std::bit_width(first ^ last) - 1;
-  return highestBit < 0 ? 0 : highestBit / 8 * 8;
+  auto bits = static_cast<int>(std::bit_width(first ^ last));
+  return bits == 0 ? 0 : (bits - 1) / 8 * 8;
 }
 
 std::uint32_t lastOfBucket(unsigned bucket) {
