@@ -66,7 +66,8 @@ void DirectoryCleaning::State::checkInParts(const PartsRunner& run, NumberCount&
                                                  std::size_t) { counts[part].add(fileNumber); });
   };
   run(partCount, [&](std::size_t part) {
-    checkPart(part, part == 0 ? 0 : firstHeaderSeam(file, part * partSize, boundaryOf(part)));
+    std::size_t seamLimit = std::min(boundaryOf(part), file.size());
+    checkPart(part, part == 0 ? 0 : firstHeaderSeam(file, part * partSize, seamLimit));
   });
   // Each part's walk counts where it began at the end of the walk before; else it is walked
   // again from there.

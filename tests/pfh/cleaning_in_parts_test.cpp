@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "pfh/cleaning.h"
+#include "pfh/reader.h"
 #include "support/header_builder.h"
 
 namespace {
@@ -167,6 +168,34 @@ TEST(CleaningInParts, HeadersLongerThanAPartAreWalkedWhole) {
   append(directory, longOne);
   append(directory, randomDirectory(random, MIB / 3, 20, false));
   expectSameAsOneWalk(directory, "two long headers");
+  // The last part holds no seam at all.
+  std::vector<Bytes> plainItems = {intItem(1, 3, 4)};
+  for (std::size_t length = 0; length < 3 * MIB / 2; length += 253) {
+    plainItems.push_back(textItem(34, std::string(250, 'p')));
+  }
+  Bytes endsLong = randomDirectory(random, MIB / 2, 20, true);
+  append(endsLong, header(plainItems));
+  expectSameAsOneWalk(endsLong, "a long header at the end without a seam");
+}
+
+// Where a part's walk may start: within from and limit and the bytes, whatever the limit.
+TEST(CleaningInParts, TheSeamIsLookedForWithinItsLimitsAndTheBytesOnly) {
+  const Bytes first = header({intItem(1, 1, 4)});
+  const Bytes bytes = concat({first, header({intItem(1, 2, 4)})});
+  const std::size_t second = first.size();
+  const std::size_t none = SIZE_MAX;
+  struct Case {
+    std::size_t from;
+    std::size_t limit;
+    std::size_t found;
+  };
+  for (Case one :
+       {Case{3, bytes.size(), second}, Case{second, none, second}, Case{second + 1, none, none},
+        Case{3, second, second}, Case{3, second - 1, second - 1},
+        Case{bytes.size() + 10, none, none}, Case{0, 1, 1}}) {
+    EXPECT_EQ(pfh::firstHeaderSeam(bytes, one.from, one.limit), one.found)
+        << "from " << one.from << " limit " << one.limit;
+  }
 }
 
 // A piece that fails stops the writing: the cleaning in parts says so.
