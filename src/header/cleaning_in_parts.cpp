@@ -60,7 +60,7 @@ void DirectoryCleaning::State::checkInParts(const PartsRunner& run, NumberCount&
   std::vector<CheckedPart> checked(partCount);
   std::vector<NumberCount> counts(partCount);
   auto checkPart = [&](std::size_t part, std::size_t from) {
-    counts[part] = NumberCount();
+    counts[part].clear(); // a part walked again forgets its first walk; a task takes no memory
     checked[part] = checkHeaders(file, from, boundaryOf(part),
                                  [&counts, part](std::uint32_t fileNumber, std::size_t,
                                                  std::size_t) { counts[part].add(fileNumber); });

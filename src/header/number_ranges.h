@@ -19,6 +19,8 @@ class NumberCount {
 public:
   NumberCount();
   void add(std::uint32_t number) { ++counts_[bucketOf(number)]; }
+  // Forgets every number counted; takes no memory.
+  void clear();
   // Adds the numbers other counted.
   void add(const NumberCount& other);
   // How many of the counted numbers fall in bucket.
