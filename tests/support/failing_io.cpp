@@ -15,7 +15,6 @@
 #undef _FILE_OFFSET_BITS
 #undef _TIME_BITS
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -24,6 +23,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -39,8 +39,10 @@ struct Failure {
 };
 
 // The bytes that matching reads or writes have moved so far, or have been let through and are
-// moving: threads that write parts of one file at once share the allowance.
-std::atomic<unsigned long long> passedBytes = 0;
+// moving: threads that write parts of one file at once share the allowance. A lock rather than
+// an atomic, which on a 32-bit ARM without 64-bit atomics would need libatomic.
+std::mutex passedLock;
+unsigned long long passedBytes = 0;
 
 Failure& failure() {
   static Failure setting = [] {
@@ -89,10 +91,17 @@ bool pauses(const char* call) {
 // Stops the first call that matches the pause setting until the test removes the marker; of
 // threads that meet one at once, one stops.
 void pauseIfAsked(const char* call, const std::string& path) {
-  static std::atomic<bool> paused = false;
-  if (paused.load() || !pauses(call) || path.empty() ||
-      fnmatch(setting("VEK_PAUSE_PATH"), path.c_str(), 0) != 0 || paused.exchange(true)) {
+  static std::mutex pausedLock;
+  static bool paused = false;
+  if (!pauses(call) || path.empty() || fnmatch(setting("VEK_PAUSE_PATH"), path.c_str(), 0) != 0) {
     return;
+  }
+  {
+    std::lock_guard held(pausedLock);
+    if (paused) {
+      return;
+    }
+    paused = true;
   }
   const char* marker = setting("VEK_PAUSE_MARKER");
   static auto closeMarker = real<int (*)(int)>("close");
@@ -112,16 +121,14 @@ std::string pathIfWatched(const char* call, int descriptor) {
 // -1 when none may pass.
 ssize_t allowance(std::size_t count) {
   const Failure& setting = failure();
-  unsigned long long passed = passedBytes.load();
-  unsigned long long allowed = 0;
-  do {
-    if (passed >= setting.after) {
-      errno = setting.error;
-      return -1;
-    }
-    unsigned long long left = setting.after - passed;
-    allowed = count < left ? count : left;
-  } while (!passedBytes.compare_exchange_weak(passed, passed + allowed));
+  std::lock_guard held(passedLock);
+  if (passedBytes >= setting.after) {
+    errno = setting.error;
+    return -1;
+  }
+  unsigned long long left = setting.after - passedBytes;
+  unsigned long long allowed = count < left ? count : left;
+  passedBytes += allowed;
   return static_cast<ssize_t>(allowed);
 }
 
@@ -138,6 +145,7 @@ ssize_t counted(int descriptor, const char* call, std::size_t count, Transfer tr
   }
   ssize_t moved = transfer(static_cast<std::size_t>(allowed));
   // What did not move is let through again.
+  std::lock_guard held(passedLock);
   passedBytes -= static_cast<unsigned long long>(allowed - (moved > 0 ? moved : 0));
   return moved;
 }
