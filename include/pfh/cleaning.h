@@ -70,6 +70,18 @@ struct CleaningPlan {
   std::vector<DroppedHeader> dropped; ///< in the file's order
 };
 
+/// Runs task(0) to task(count - 1), each once, in any order and as many at once as it likes,
+/// and returns when all have returned. The tasks throw nothing, and none touches what another
+/// writes: a program's own threads can run them.
+using PartsRunner =
+    std::function<void(std::size_t count, const std::function<void(std::size_t part)>& task)>;
+
+/// Where a part of the cleaned file goes: its bytes and their place in the cleaned file. Called
+/// from the tasks of a PartsRunner, so perhaps from several threads at once; false when they
+/// could not be written.
+using CleanedPartWriter =
+    std::function<bool(std::uint64_t offset, std::span<const unsigned char> bytes)>;
+
 /// The rules applied to the bytes of a directory file: the verdict at once, the cleaned file's
 /// bytes on demand. The bytes are not copied and must outlive it. Holds entries for at most a
 /// quarter of the file's size: a file of more headers than that is gathered a range of numbers
@@ -83,6 +95,12 @@ public:
   // A DirectoryCleaning is no byte range, so this hides no move.
   // NOLINTNEXTLINE(bugprone-forwarding-reference-overload)
   template <TemporaryBytes Range> explicit DirectoryCleaning(Range&& directory) = delete;
+  /// The same, the file walked in parts that run runs at once; the verdict and all else as
+  /// from the constructor above. Since 1.2.
+  DirectoryCleaning(ByteView directory, const PartsRunner& run);
+  /// Refused: the bytes would be a temporary.
+  // NOLINTNEXTLINE(bugprone-forwarding-reference-overload)
+  template <TemporaryBytes Range> DirectoryCleaning(Range&& directory, const PartsRunner&) = delete;
   ~DirectoryCleaning();
   /// Takes over other's rules and bytes; other may then only be destroyed or assigned to.
   DirectoryCleaning(DirectoryCleaning&& other) noexcept;
@@ -99,6 +117,12 @@ public:
   /// that lie one after another in the file in one call. Stops when write returns false, and
   /// returns false then. The spans point into the directory's bytes.
   [[nodiscard]] bool writeCleaned(const std::function<bool(std::span<const unsigned char>)>& write);
+  /// Without a fault: the cleaned file's bytes, the same as writeCleaned() gives, gathered in
+  /// parts that run runs at once, each piece handed to write with its place in the cleaned file.
+  /// The pieces cover the cleaned file once each, in no set order. Stops, and returns false,
+  /// once write has returned false, or where the bytes no longer hold the headers the check
+  /// found. Since 1.2.
+  [[nodiscard]] bool writeCleanedInParts(const CleanedPartWriter& write, const PartsRunner& run);
   /// Without a fault: what cleaning keeps and what it leaves out, from one walk of the file,
   /// all at once (for a program that reports what a cleaning would do); empty with a fault.
   [[nodiscard]] CleaningPlan plan() const;

@@ -148,4 +148,13 @@ private:
   std::unique_ptr<State> state_;
 };
 
+/// Where a walk of a part of a directory file may begin, so that parts are walked at once: the
+/// first place at or after from, and before limit, where one header's end (00 00 00) meets the
+/// next one's signature (AA 55); limit when there is none. The bytes looked at start 3 before
+/// from and end with the signature that would begin at limit, or with bytes. A header may hold the
+/// same bytes: a part's walk is the file's own only when it began where the walk of the part before
+/// it ended. Since 1.2.
+[[nodiscard]] PFH_API std::size_t firstHeaderSeam(std::span<const unsigned char> bytes,
+                                                  std::size_t from, std::size_t limit);
+
 } // namespace pfh

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "cleaning/clean_directory.h"
+#include "cleaning/cleaning_threads.h"
 #include "cleaning/collect_directory.h"
 #include "cleaning/started_write_back.h"
 #include "files/exit_status.h"
@@ -27,13 +28,14 @@ int reportFailure(std::FILE* err, const char* name, const InPlaceReplacement& re
 } // namespace
 
 int rewriteDirectory(const char* name, pfh::DirectoryCleaning& cleaning,
-                     InPlaceReplacement& replacement, std::FILE* err) {
+                     InPlaceReplacement& replacement, std::FILE* err,
+                     const pfh::PartsRunner* inParts) {
   if (FileResult failure = replacement.createTemporary()) {
     return reportFailure(err, name, replacement, *failure);
   }
   StartedWriteBack output(replacement.output());
   try {
-    if (!writeCleaned(cleaning, output)) {
+    if (!writeCleaned(cleaning, output, inParts)) {
       reportError(err, name);
       return STATUS_WRITE_FAILED;
     }
@@ -48,7 +50,8 @@ int rewriteDirectory(const char* name, pfh::DirectoryCleaning& cleaning,
 }
 
 int finishCleaning(const char* name, pfh::DirectoryCleaning& cleaning,
-                   InPlaceReplacement& replacement, std::FILE* err) {
+                   InPlaceReplacement& replacement, std::FILE* err,
+                   const pfh::PartsRunner* inParts) {
   if (cleaning.alreadyClean()) {
     if (replacement.isUnchanged()) {
       return STATUS_OK;
@@ -56,7 +59,7 @@ int finishCleaning(const char* name, pfh::DirectoryCleaning& cleaning,
     reportChangedMeanwhile(err, name, "cleaned");
     return STATUS_CHANGED_MEANWHILE;
   }
-  return rewriteDirectory(name, cleaning, replacement, err);
+  return rewriteDirectory(name, cleaning, replacement, err, inParts);
 }
 
 namespace {
@@ -66,12 +69,15 @@ int clean(const char* directoryName, Console console) {
   if (FileResult failure = replacement.open(directoryName)) {
     return reportFailure(console.err, directoryName, replacement, *failure);
   }
+  std::size_t size = reservationFor(replacement.read());
+  CleaningThreads threads(size);
   DirectoryCollection collection = collectDirectory(replacement.input(), directoryName, console,
-                                                    reservationFor(replacement.read()));
+                                                    size, DamagedFile::Refused, threads.runner());
   if (collection.status != STATUS_OK) {
     return collection.status;
   }
-  return finishCleaning(directoryName, *collection.cleaning, replacement, console.err);
+  return finishCleaning(directoryName, *collection.cleaning, replacement, console.err,
+                        threads.runner());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -93,7 +94,7 @@ int refuse(const pfh::DirectoryVerdict& verdict, const char* name, std::FILE* er
 }
 
 int collect(pfh::ByteSource& source, const char* name, std::FILE* err, std::size_t expectedSize,
-            DamagedFile damage, DirectoryCollection& collection) {
+            DamagedFile damage, const pfh::PartsRunner* inParts, DirectoryCollection& collection) {
   FileStart start;
   int error = readStart(source, start);
   if (error == 0 && !start.mayBeDirectory()) {
@@ -108,7 +109,12 @@ int collect(pfh::ByteSource& source, const char* name, std::FILE* err, std::size
     return STATUS_READ_FAILED;
   }
   collection.size = fileSize;
-  collection.cleaning.emplace(std::span<const unsigned char>(collection.file.get(), fileSize));
+  std::span<const unsigned char> bytes(collection.file.get(), fileSize);
+  if (inParts != nullptr) {
+    collection.cleaning.emplace(bytes, *inParts);
+  } else {
+    collection.cleaning.emplace(bytes);
+  }
   return damage == DamagedFile::Refused ? refuse(collection.cleaning->verdict(), name, err)
                                         : STATUS_OK;
 }
@@ -116,10 +122,12 @@ int collect(pfh::ByteSource& source, const char* name, std::FILE* err, std::size
 } // namespace
 
 DirectoryCollection collectDirectory(pfh::ByteSource& source, const char* name, Console console,
-                                     std::size_t expectedSize, DamagedFile damage) {
+                                     std::size_t expectedSize, DamagedFile damage,
+                                     const pfh::PartsRunner* inParts) {
   DirectoryCollection collection;
   try {
-    collection.status = collect(source, name, console.err, expectedSize, damage, collection);
+    collection.status =
+        collect(source, name, console.err, expectedSize, damage, inParts, collection);
   } catch (const std::bad_alloc&) {
     collection.cleaning.reset();
     collection.file.reset();
@@ -129,7 +137,26 @@ DirectoryCollection collectDirectory(pfh::ByteSource& source, const char* name, 
   return collection;
 }
 
-bool writeCleaned(pfh::DirectoryCleaning& cleaning, ByteSink& out) {
+bool writeCleaned(pfh::DirectoryCleaning& cleaning, ByteSink& out,
+                  const pfh::PartsRunner* inParts) {
+  if (inParts != nullptr) {
+    // The first failure's errno, kept from the thread that met it.
+    std::atomic<int> failure = 0;
+    if (cleaning.writeCleanedInParts(
+            [&out, &failure](std::uint64_t offset, std::span<const unsigned char> bytes) {
+              if (out.writeAt(offset, bytes)) {
+                return true;
+              }
+              int none = 0;
+              failure.compare_exchange_strong(none, errno != 0 ? errno : EIO);
+              return false;
+            },
+            *inParts)) {
+      return true;
+    }
+    errno = failure.load();
+    return false;
+  }
   BlockOutput blocks(out);
   return cleaning.writeCleaned([&blocks](std::span<const unsigned char> headers) {
     return blocks.put(headers);

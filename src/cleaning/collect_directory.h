@@ -24,10 +24,13 @@ enum class DamagedFile { Refused, Collected };
 // that does not start as a directory file does, a read error or a lack of memory refuses it,
 // with its message for name on console.err; so does any damage, unless damage says otherwise.
 // expectedSize is the file's size when known (else 0), so that the file is read in one piece
-// into a buffer that never grows.
+// into a buffer that never grows. With inParts, the file is checked in parts that it runs.
 DirectoryCollection collectDirectory(pfh::ByteSource& source, const char* name, Console console,
                                      std::size_t expectedSize,
-                                     DamagedFile damage = DamagedFile::Refused);
+                                     DamagedFile damage = DamagedFile::Refused,
+                                     const pfh::PartsRunner* inParts = nullptr);
 
-// Writes the cleaned file to out in large blocks; false, with errno, when a write failed.
-bool writeCleaned(pfh::DirectoryCleaning& cleaning, ByteSink& out);
+// Writes the cleaned file to out in large blocks, with inParts in parts that it runs, each at
+// its place; false, with errno, when a write failed.
+bool writeCleaned(pfh::DirectoryCleaning& cleaning, ByteSink& out,
+                  const pfh::PartsRunner* inParts = nullptr);

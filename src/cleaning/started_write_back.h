@@ -10,9 +10,8 @@ public:
   explicit StartedWriteBack(OutputFile& output) : output_(output) {}
 
   bool write(std::span<const unsigned char> bytes) override;
-  bool writeAt(std::uint64_t position, std::span<const unsigned char> bytes) override {
-    return output_.writeAt(position, bytes);
-  }
+  // Safe from several threads at once, each writing a part of its own.
+  bool writeAt(std::uint64_t position, std::span<const unsigned char> bytes) override;
   bool close() override { return output_.close(); }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -23,15 +24,6 @@ enum class HeaderOrder {
 };
 
 namespace header_order_detail {
-
-template <typename Entry> bool numbersNeverFall(const std::vector<Entry>& entries) {
-  for (std::size_t i = 1; i < entries.size(); ++i) {
-    if (entries[i].fileNumber < entries[i - 1].fileNumber) {
-      return false;
-    }
-  }
-  return true;
-}
 
 constexpr std::size_t FEW_ENTRIES = 32; // fewer are put in order by insertion
 
@@ -86,31 +78,42 @@ template <typename Entry> void radixSortByNumber(Entry* first, Entry* last, int 
   }
 }
 
-// Of each run of one number keeps the entry read last: the one with the largest offset.
-template <typename Entry> bool keepLastOfEachRun(std::vector<Entry>& entries) {
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < entries.size(); ++kept) {
-    Entry last = entries[i];
-    for (++i; i < entries.size() && entries[i].fileNumber == last.fileNumber; ++i) {
-      if (entries[i].offset > last.offset) {
-        last = entries[i];
+// Of each run of one number keeps the entry read last: the one with the largest offset. Returns
+// the end of the entries kept, from first on.
+template <typename Entry> Entry* keepLastOfEachRun(Entry* first, Entry* last) {
+  Entry* kept = first;
+  for (Entry* entry = first; entry < last; ++kept) {
+    Entry latest = *entry;
+    for (++entry; entry < last && entry->fileNumber == latest.fileNumber; ++entry) {
+      if (entry->offset > latest.offset) {
+        latest = *entry;
       }
     }
-    entries[kept] = last;
+    *kept = latest;
   }
-  bool dropped = kept != entries.size();
-  entries.resize(kept);
-  return dropped;
+  return kept;
 }
 
 } // namespace header_order_detail
 
-template <typename Entry> HeaderOrder orderByNumberKeepingLast(std::vector<Entry>& entries) {
+// The same for the entries from first to last, all of whose numbers share the bits above the
+// byte at shift: returns the end of the entries kept, and whether any moved or went.
+template <typename Entry>
+std::pair<Entry*, HeaderOrder> orderByNumberKeepingLast(Entry* first, Entry* last, int shift) {
   using namespace header_order_detail;
-  bool sorted = numbersNeverFall(entries);
+  bool sorted = std::is_sorted(first, last, [](const Entry& one, const Entry& other) {
+    return one.fileNumber < other.fileNumber;
+  });
   if (!sorted) {
-    radixSortByNumber(entries.data(), entries.data() + entries.size(), 24);
+    radixSortByNumber(first, last, shift);
   }
-  bool dropped = keepLastOfEachRun(entries);
-  return sorted && !dropped ? HeaderOrder::Unchanged : HeaderOrder::Reordered;
+  Entry* kept = keepLastOfEachRun(first, last);
+  return {kept, sorted && kept == last ? HeaderOrder::Unchanged : HeaderOrder::Reordered};
+}
+
+template <typename Entry> HeaderOrder orderByNumberKeepingLast(std::vector<Entry>& entries) {
+  auto [kept, order] =
+      orderByNumberKeepingLast(entries.data(), entries.data() + entries.size(), 24);
+  entries.resize(static_cast<std::size_t>(kept - entries.data()));
+  return order;
 }

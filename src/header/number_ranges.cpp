@@ -1,5 +1,6 @@
 #include "header/number_ranges.h"
 
+#include <algorithm>
 #include <bit>
 #include <numeric>
 
@@ -27,6 +28,16 @@ std::uint32_t NumberCount::firstOfBucket(unsigned bucket) {
   }
   unsigned shift = bucket / STEPS - 1;
   return (bucket % STEPS + STEPS) << shift;
+}
+
+void NumberCount::clear() {
+  std::fill(counts_.begin(), counts_.end(), 0);
+}
+
+void NumberCount::add(const NumberCount& other) {
+  for (unsigned bucket = 0; bucket < BUCKETS; ++bucket) {
+    counts_[bucket] += other.counts_[bucket];
+  }
 }
 
 std::size_t NumberCount::total() const {

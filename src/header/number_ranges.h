@@ -19,6 +19,12 @@ class NumberCount {
 public:
   NumberCount();
   void add(std::uint32_t number) { ++counts_[bucketOf(number)]; }
+  // Forgets every number counted; takes no memory.
+  void clear();
+  // Adds the numbers other counted.
+  void add(const NumberCount& other);
+  // How many of the counted numbers fall in bucket.
+  std::size_t inBucket(unsigned bucket) const { return counts_[bucket]; }
   // How many numbers were counted.
   std::size_t total() const;
   // Ranges one after another from 0 to the largest number, each holding at most limit of the

@@ -40,8 +40,6 @@ constexpr std::size_t MOST_LINES_OF_BLOCK = 2 * BLOCK_SIZE;
 // The lines' memory: their bound and room for the one that crosses it.
 constexpr std::size_t LINES_MEMORY = MOST_LINES_OF_BLOCK + std::size_t{16} * 1024;
 constexpr unsigned MOST_THREADS = 4;
-constexpr std::array<unsigned char, 5> HEADER_MEETS_HEADER = {0, 0, 0, 0xAA, 0x55};
-constexpr std::size_t END_BEFORE_SIGNATURE = 3;
 
 enum class BlockEnd {
   NextBlock,   // at the first header that begins in a later block
@@ -72,22 +70,6 @@ struct Batch {
   std::span<unsigned char> bytes;
   std::uint64_t offset = 0;
 };
-
-// The place of the first signature at or after from and before limit that follows a header's
-// end, or limit. The bytes it looks at end before limit's signature byte 55 (limit + 2), and
-// never after the batch's end.
-std::size_t firstHeaderStart(std::span<const unsigned char> batch, std::size_t from,
-                             std::size_t limit) {
-  std::size_t searched = from - END_BEFORE_SIGNATURE;
-  std::size_t searchEnd = std::min(limit + 2, batch.size());
-  const void* found = memmem(batch.data() + searched, searchEnd - searched,
-                             HEADER_MEETS_HEADER.data(), HEADER_MEETS_HEADER.size());
-  if (found == nullptr) {
-    return limit;
-  }
-  return static_cast<std::size_t>(static_cast<const unsigned char*>(found) - batch.data()) +
-         END_BEFORE_SIGNATURE;
-}
 
 // Walks the batch's headers from start until one begins at boundary or after, or the block's
 // lines fill their bound.
@@ -260,7 +242,7 @@ int listInParts(pfh::ByteSource& file, const char* name, Listing& run, unsigned 
     WorkerThreads::Task walkOne = [&](std::size_t index, std::size_t /*thread*/) {
       std::size_t boundary = boundaryOf(index);
       std::size_t from =
-          index == 0 ? 0 : firstHeaderStart(batch.bytes, index * BLOCK_SIZE, boundary);
+          index == 0 ? 0 : pfh::firstHeaderSeam(batch.bytes, index * BLOCK_SIZE, boundary);
       walkBlock(batch, from, boundary, blocks[index]);
       blocks[index].walked.store(true, std::memory_order_release);
     };

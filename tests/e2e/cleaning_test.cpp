@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <map>
+#include <random>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -254,6 +256,52 @@ TEST(Cleaning, AWriteThatFailsLeavesTheFileAsItWas) {
   EXPECT_EQ(run.err, errorReport("dir", EFBIG));
   EXPECT_EQ(readFile(file), directory);
   EXPECT_EQ(fileNamesIn(dir.path()), Names{"dir"});
+}
+
+// A file large enough to be cleaned in parts on threads, where processors allow: shuffled
+// numbers, a quarter of them twice with another title. The cleaned file, as the last header of
+// each number in ascending order, goes in cleaned.
+Bytes largeShuffled(Bytes& cleaned) {
+  std::mt19937 random(2027);
+  std::vector<std::uint32_t> numbers(300000);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    numbers[i] = static_cast<std::uint32_t>(i + 1);
+  }
+  std::shuffle(numbers.begin(), numbers.end(), random);
+  Bytes directory;
+  std::map<std::uint32_t, Bytes> lastOfNumber;
+  for (std::size_t i = 0; i < numbers.size() * 5 / 4; ++i) {
+    std::uint32_t fileNumber = numbers[i % numbers.size()];
+    Bytes one = numbered(fileNumber, i < numbers.size() ? "first title" : "the later title");
+    directory.insert(directory.end(), one.begin(), one.end());
+    lastOfNumber[fileNumber] = one;
+  }
+  for (const auto& [fileNumber, one] : lastOfNumber) {
+    cleaned.insert(cleaned.end(), one.begin(), one.end());
+  }
+  return directory;
+}
+
+TEST(Cleaning, ALargeFileIsCleanedAndAWriteFailingAnywhereLeavesItAsItWas) {
+  TempDir dir;
+  Bytes cleaned;
+  Bytes directory = largeShuffled(cleaned);
+  ASSERT_GT(directory.size(), std::size_t{9} << 20);
+  fs::path file = dir.write("dir", directory);
+  for (unsigned long long after : {0ULL, 3ULL << 20, 8ULL << 20, cleaned.size() - 10ULL}) {
+    VekRun run =
+        runVek({"-c", "dir"},
+               {.workingDirectory = dir.path(),
+                .ioFailure = IoFailure{"write", dir.path().string() + "/*", after, ENOSPC}});
+    EXPECT_EQ(run.status, 6) << "after " << after;
+    EXPECT_EQ(run.err, errorReport("dir", ENOSPC)) << "after " << after;
+    EXPECT_TRUE(readFile(file) == directory) << "after " << after;
+    EXPECT_EQ(fileNamesIn(dir.path()), Names{"dir"}) << "after " << after;
+  }
+  VekRun run = runVek({"-c", "dir"}, {.workingDirectory = dir.path()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(readFile(file) == cleaned);
 }
 
 } // namespace

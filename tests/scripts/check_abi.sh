@@ -25,7 +25,9 @@ launcher=$(command -v ccache || true)
   fail "the -g build cannot be configured: $(cat "$build.log")"
 "$cmake" --build "$build" --target pfh --parallel 2 >>"$build.log" 2>&1 ||
   fail "the -g build of libpfh failed: $(cat "$build.log")"
-library=$(find "$build" -maxdepth 1 -name 'libpfh.so.*.*.*' -type f)
+# Through the link the build makes to the library it built: an older version's file may still lie
+# in the folder.
+library=$(readlink -f "$build/libpfh.so")
 soname=$(objdump -p "$library" | awk '$1 == "SONAME" { print $2 }')
 [[ -n $soname ]] || fail "$library has no SONAME"
 baseline=$sourceDir/abi/$soname.abi

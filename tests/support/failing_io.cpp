@@ -23,6 +23,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -35,8 +36,13 @@ struct Failure {
   std::string pattern;
   unsigned long long after = 0;
   int error = EIO;
-  unsigned long long passed = 0; // bytes that matching reads or writes have moved so far
 };
+
+// The bytes that matching reads or writes have moved so far, or have been let through and are
+// moving: threads that write parts of one file at once share the allowance. A lock rather than
+// an atomic, which on a 32-bit ARM without 64-bit atomics would need libatomic.
+std::mutex passedLock;
+unsigned long long passedBytes = 0;
 
 Failure& failure() {
   static Failure setting = [] {
@@ -82,14 +88,21 @@ bool pauses(const char* call) {
   return pauseCall == call;
 }
 
-// Stops the first call that matches the pause setting until the test removes the marker.
+// Stops the first call that matches the pause setting until the test removes the marker; of
+// threads that meet one at once, one stops.
 void pauseIfAsked(const char* call, const std::string& path) {
+  static std::mutex pausedLock;
   static bool paused = false;
-  if (paused || !pauses(call) || path.empty() ||
-      fnmatch(setting("VEK_PAUSE_PATH"), path.c_str(), 0) != 0) {
+  if (!pauses(call) || path.empty() || fnmatch(setting("VEK_PAUSE_PATH"), path.c_str(), 0) != 0) {
     return;
   }
-  paused = true;
+  {
+    std::lock_guard held(pausedLock);
+    if (paused) {
+      return;
+    }
+    paused = true;
+  }
   const char* marker = setting("VEK_PAUSE_MARKER");
   static auto closeMarker = real<int (*)(int)>("close");
   closeMarker(open(marker, O_WRONLY | O_CREAT | O_EXCL, 0600));
@@ -104,15 +117,19 @@ std::string pathIfWatched(const char* call, int descriptor) {
   return failure().call == call || pauses(call) ? pathOf(descriptor) : std::string();
 }
 
-// Lets a read or write of count bytes through up to the failure point; -1 when none may pass.
+// Lets a read or write of count bytes through up to the failure point, counting them as passed;
+// -1 when none may pass.
 ssize_t allowance(std::size_t count) {
-  Failure& setting = failure();
-  if (setting.passed >= setting.after) {
+  const Failure& setting = failure();
+  std::lock_guard held(passedLock);
+  if (passedBytes >= setting.after) {
     errno = setting.error;
     return -1;
   }
-  unsigned long long left = setting.after - setting.passed;
-  return static_cast<ssize_t>(count < left ? count : left);
+  unsigned long long left = setting.after - passedBytes;
+  unsigned long long allowed = count < left ? count : left;
+  passedBytes += allowed;
+  return static_cast<ssize_t>(allowed);
 }
 
 template <typename Transfer>
@@ -127,9 +144,9 @@ ssize_t counted(int descriptor, const char* call, std::size_t count, Transfer tr
     return -1;
   }
   ssize_t moved = transfer(static_cast<std::size_t>(allowed));
-  if (moved > 0) {
-    failure().passed += static_cast<unsigned long long>(moved);
-  }
+  // What did not move is let through again.
+  std::lock_guard held(passedLock);
+  passedBytes -= static_cast<unsigned long long>(allowed - (moved > 0 ? moved : 0));
   return moved;
 }
 
