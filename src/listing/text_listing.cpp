@@ -31,11 +31,13 @@ std::unique_ptr<LineLayout> TextListing::layoutOf(const char* /*name*/) const {
 
 void TextListing::damaged(const char* name, HeaderSums sums, EntryPlace /*place*/) {
   lines_.flush();
+  std::fflush(console_.out);
   warnHeaderChecksum(console_.err, name, sums.computed);
 }
 
 void TextListing::noHeader(const char* name, std::uint64_t /*offset*/) {
   lines_.flush();
+  std::fflush(console_.out);
   reportNoHeader(console_.err, name);
 }
 

@@ -18,8 +18,8 @@ Clock clockOf(const Request& request) {
 }
 
 // The listing's printer: of a directory file's headers, with their offsets and gathered into
-// blocks, or of files' first headers, every line going out at once, ahead of the next file's
-// messages.
+// blocks, or of files' first headers, every line handed on at once; either puts its lines out
+// ahead of a message.
 std::unique_ptr<ListingPrinter> printerOf(const Request& request, Console console, bool directory) {
   if (request.json) {
     return std::make_unique<JsonListing>(console, directory);
@@ -35,14 +35,14 @@ int statusOf(int listed, const Listing& listing) {
 int listFile(const char* name, ListingPrinter& printer, bool json, Console console) {
   InputFile input = openOperand(name);
   if (!input) {
-    reportUnreadable(name, errno, json, console);
+    int error = errno;
+    std::fflush(console.out); // the lines of the files before go out ahead of the message
+    reportUnreadable(name, error, json, console);
     return STATUS_CANNOT_OPEN_INPUT;
   }
   pfh::Reader reader(input);
   Listing listing(printer);
-  int status = listFirstHeader(reader, name, listing);
-  std::fflush(console.out);
-  return statusOf(status, listing);
+  return statusOf(listFirstHeader(reader, name, listing), listing);
 }
 
 int listDirectory(const char* name, const Request& request, Console console) {
