@@ -33,7 +33,8 @@ int statusOf(int listed, const Listing& listing) {
 }
 
 int listFile(const char* name, ListingPrinter& printer, bool json, Console console) {
-  InputFile input = openOperand(name);
+  // As vek -t opens them, one call fewer a file: a directory fails at its first read instead.
+  InputFile input = openOperand(name, InputCheck::Unchecked);
   if (!input) {
     int error = errno;
     std::fflush(console.out); // the lines of the files before go out ahead of the message

@@ -22,12 +22,12 @@ int eachOperand(const std::vector<std::string>& names, bool headed, std::FILE* o
   return status;
 }
 
-InputFile openOperand(const char* name) {
+InputFile openOperand(const char* name, InputCheck check) {
   if (std::string_view(name) == "-") {
     // A copy, so that the input's close leaves standard input open for whatever reads it next.
     return InputFile(dup(STDIN_FILENO));
   }
-  return openInput(name);
+  return openInput(name, InputWait::AsAReader, check);
 }
 
 std::optional<std::string> readOperandText(const char* name, std::size_t most, std::FILE* err,

@@ -9,9 +9,9 @@
 
 #include "files/input_file.h"
 
-// Opens a file named on the command line for reading, "-" standing for standard input. Closed
-// (false) on failure, errno telling why.
-InputFile openOperand(const char* name);
+// Opens a file named on the command line for reading, "-" standing for standard input, with the
+// check asked of the open (files/input_file.h). Closed (false) on failure, errno telling why.
+InputFile openOperand(const char* name, InputCheck check = InputCheck::Whole);
 
 // The whole of a file named on the command line, of at most most bytes; none after the message
 // on err when it cannot be read or is longer. status: STATUS_CANNOT_OPEN_INPUT,
