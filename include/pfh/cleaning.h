@@ -85,8 +85,8 @@ using CleanedPartWriter =
 /// The rules applied to the bytes of a directory file: the verdict at once, the cleaned file's
 /// bytes on demand. The bytes are not copied and must outlive it. Holds entries for at most a
 /// quarter of the file's size: a file of more headers than that is gathered a range of numbers
-/// at a time, walking the bytes again for each. The constructor, writeCleaned() and plan()
-/// throw std::bad_alloc without memory for them; nothing else is thrown.
+/// at a time, walking the bytes again for each. The constructor, writeCleaned(), plan() and
+/// keptHeaders() throw std::bad_alloc without memory for them; nothing else is thrown.
 class PFH_API DirectoryCleaning {
 public:
   /// Checks the bytes of a directory file, which must outlive it.
@@ -127,9 +127,14 @@ public:
   /// all at once (for a program that reports what a cleaning would do); empty with a fault.
   [[nodiscard]] CleaningPlan plan() const;
 
-private:
-  friend class CleaningRanges;
+  /// How many ranges of numbers writeCleaned() gathers in turn, each by a walk of its own; 0
+  /// when the kept headers are held all at once. From 1.1, which programs may call.
+  [[nodiscard]] std::size_t rangesToWrite() const;
+  /// Without a fault: the kept headers in the cleaned order, all at once: plan()'s kept
+  /// headers. From 1.1, which programs may call.
+  [[nodiscard]] std::vector<KeptHeader> keptHeaders();
 
+private:
   struct PFH_LOCAL State;
   std::unique_ptr<State> state_;
 };

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "header/cleaning_ranges.h"
 #include "header/cleaning_state.h"
 #include "header/header_order.h"
 #include "pfh/cleaning.h"
@@ -88,8 +87,12 @@ bool DirectoryCleaning::alreadyClean() const {
          state_->dropsNothing;
 }
 
-std::size_t CleaningRanges::of(const DirectoryCleaning& cleaning) {
-  return cleaning.state_->ranges.size();
+std::size_t DirectoryCleaning::rangesToWrite() const {
+  return state_->ranges.size();
+}
+
+std::vector<KeptHeader> DirectoryCleaning::keptHeaders() {
+  return plan().kept;
 }
 
 bool DirectoryCleaning::writeCleaned(

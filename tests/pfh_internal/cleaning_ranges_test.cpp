@@ -2,7 +2,6 @@
 
 #include <random>
 
-#include "header/cleaning_ranges.h"
 #include "pfh/cleaning.h"
 #include "support/header_builder.h"
 
@@ -50,7 +49,7 @@ TEST(CleaningRanges, FilesWrittenInRangesOrAtOnceAreThePlannedFile) {
     pfh::DirectoryCleaning cleaning(directory);
     ASSERT_EQ(cleaning.verdict().fault, pfh::DirectoryFault::None) << "round " << round;
     ASSERT_EQ(cleanedBytes(cleaning), plannedBytes(cleaning, directory)) << "round " << round;
-    inRanges += pfh::CleaningRanges::of(cleaning) > 1 ? 1 : 0;
+    inRanges += cleaning.rangesToWrite() > 1 ? 1 : 0;
   }
   EXPECT_GT(inRanges, 20);
   EXPECT_LT(inRanges, 250);
@@ -66,7 +65,7 @@ TEST(CleaningRanges, ShortHeadersOfFewNumbersAreWrittenInRangesUnlessOneBucketHo
     }
     pfh::DirectoryCleaning cleaning(directory);
     ASSERT_EQ(cleanedBytes(cleaning), plannedBytes(cleaning, directory)) << "spread " << spread;
-    EXPECT_EQ(pfh::CleaningRanges::of(cleaning) > 1, spread > 1) << "spread " << spread;
+    EXPECT_EQ(cleaning.rangesToWrite() > 1, spread > 1) << "spread " << spread;
   }
 }
 
