@@ -55,11 +55,11 @@ std::optional<Entry> findEntry(pfh::Reader& reader, const char* name, const Requ
       walking = false;
       break;
     case pfh::StepKind::Header:
-      if (chooses(request, ++headers, step.header())) {
+      // step.header() is a call into the library: taken once.
+      if (const pfh::HeaderView& header = step.header(); chooses(request, ++headers, header)) {
         ++matches;
-        found.emplace(Entry{offset, step.header().length(), step.header().passes(),
-                            step.header().computedSum(), pfh::HeaderEditor(step.header()),
-                            StoredSizes(step.header())});
+        found.emplace(Entry{offset, header.length(), header.passes(), header.computedSum(),
+                            pfh::HeaderEditor(header), StoredSizes(header)});
       }
       break;
     }
